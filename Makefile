@@ -1,0 +1,42 @@
+# The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
+.PHONY: run test bench build bootstrap unit e2e asan fuzz clean
+
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+FUZZ_SECONDS ?= 30
+
+run: build
+	./build/release/bin/zellnetz
+
+test: unit e2e asan fuzz
+
+bench: build
+	@for b in build/release/bin/bench_*; do "$$b" || exit 1; done
+	@for s in bench/*.sh; do [ -e "$$s" ] || continue; bash "$$s" || exit 1; done
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+unit: build
+	ctest --preset release -L unit
+
+e2e: build
+	$(XVFB) ctest --preset release -L e2e
+
+asan: bootstrap
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan -L unit
+
+# A short run of each fuzz target, where clang is there to build them.
+fuzz: bootstrap
+	@if command -v clang++ >/dev/null; then \
+	    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && \
+	    FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers build/fuzz/bin; \
+	else echo "fuzz: clang++ not found, skipped"; fi
+
+clean:
+	rm -rf build

@@ -1,0 +1,74 @@
+// The simulation: fixed settings, flags and counters, the cell list, the schedule reader, the
+// initialisation and the cycle with its phases.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Network.h"
+#include "platform/Random.h"
+#include "sim/Schedule.h"
+#include "sim/SimulationHooks.h"
+
+namespace zn {
+
+struct Settings {
+    std::string title;
+    std::int32_t speed = 0;
+    std::int32_t transmitPercent = 0;
+    bool logActive = false;
+    std::int32_t topMargin = 20;
+    std::int32_t rowOffset = 0;
+    std::int32_t columnOffset = 0;
+    bool bitmapPrint = false;
+};
+
+class Simulation {
+public:
+    // Uses the built-in description and schedule unless given others (lines without line ends).
+    explicit Simulation(SimulationHooks& hooks);
+    Simulation(SimulationHooks& hooks, std::vector<std::string> description,
+               std::vector<std::string> schedule);
+
+    Settings settings;
+    bool initialised = false;
+    bool scheduleDone = false;
+    bool netError = false;
+    bool stopFlag = false;
+    std::int32_t cycle = 0;
+    bool counterMoved = false;
+    std::int32_t counterY = 0;
+
+    Network network;
+    ScheduleReader schedule;
+    Random random;  // seed 0 at start, never seeded again
+
+    // The initialisation sequence (settings, title, network, cycle 0, drawing, schedule).
+    void initialise();
+    void applySettings();
+    void loadNetwork();
+    void startSchedule();
+
+    // The cycle command: the banner while netError is set, else cycles until stopFlag.
+    void zyklus();
+    void singleCycle();
+    // Refused (returns false) once the schedule has ended.
+    bool runUntilStop();
+    void runCycle();
+
+    void pacingPause();
+    void updateCells();
+    void scheduleStep();
+    void transmitSpikes();
+
+    SimulationHooks& hooks() { return hooks_; }
+    const std::vector<std::string>& description() const { return description_; }
+
+private:
+    SimulationHooks& hooks_;
+    std::vector<std::string> description_;
+    std::vector<std::string> scheduleText_;
+};
+
+}  // namespace zn
