@@ -1,0 +1,71 @@
+// The cell update: firing, decay, the refractory countdown, the relaxation of the modulation
+// value and the weight modulation, one cell with all its synapses after the other.
+#include "model/Wrapping.h"
+#include "sim/Simulation.h"
+
+namespace zn {
+
+namespace {
+
+void fire(TZelle& cell) {
+    if (cell.h >= 0) {
+        cell.v = (1 - cell.v) * cell.h + cell.v;
+    } else {
+        cell.v = cell.v * cell.h + cell.v;
+    }
+    cell.potential = 0;
+    cell.refractoryLeft = cell.r;
+    // A spike still in flight is replaced by the new one.
+    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
+        synapse->countdown = wrappingAdd(synapse->d, 1);
+    }
+}
+
+void relax(TZelle& cell) {
+    if (cell.g < 1) {
+        cell.v = cell.v * cell.g;
+        if (cell.h > 0 && cell.v < cell.vRest)
+            cell.v = cell.vRest;
+    } else {
+        cell.v = ((1 - cell.v) * (cell.g - 1) + 1) * cell.v;
+        if (cell.v > cell.vRest)
+            cell.v = cell.vRest;
+    }
+}
+
+// Reads the target's v as it stands now: already updated for cells earlier in the list.
+void modulateWeights(TZelle& cell) {
+    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
+        const TZelle* target = synapse->target;
+        if (!target)
+            continue;
+        if (target->h >= 0) {
+            synapse->w = synapse->w * synapse->i;
+        } else {
+            synapse->w = ((1 - target->v) + synapse->i * target->v) * synapse->w;
+        }
+    }
+}
+
+}  // namespace
+
+void Simulation::updateCells() {
+    pacingPause();
+    for (TZelle* cell = network.cells; cell; cell = cell->next) {
+        if (cell->potential >= cell->s) {
+            fire(*cell);
+        } else {
+            cell->potential = cell->potential * cell->a;
+            if (cell->refractoryLeft > 0) {
+                --cell->refractoryLeft;
+                if (cell->refractoryLeft == 0)
+                    hooks_.drawRefractoryEnd(*cell);
+            }
+        }
+        if (cell->refractoryLeft == 0)
+            relax(*cell);
+        modulateWeights(*cell);
+    }
+}
+
+}  // namespace zn

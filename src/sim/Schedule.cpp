@@ -1,0 +1,100 @@
+// The stimulus schedule: the reader that walks the schedule text two words at a time (a name and
+// its cycle), and the schedule step that pokes the named cells when their cycle comes.
+#include "sim/Schedule.h"
+
+#include "model/DescriptionReader.h"
+#include "model/Words.h"
+#include "model/Wrapping.h"
+#include "sim/Simulation.h"
+
+namespace zn {
+
+namespace {
+
+constexpr std::size_t nameLength = 4;
+constexpr std::string_view stopMark = "***";
+constexpr std::string_view endName = ".";
+
+std::string nameWord(std::string& line) {
+    std::string word = nextWord(line);
+    if (word.size() > nameLength)
+        word.resize(nameLength);
+    return word;
+}
+
+bool isCommentOrEmpty(const std::string& line) {
+    return line.empty() || line.front() == ' ';
+}
+
+}  // namespace
+
+bool ScheduleReader::readLine(const std::vector<std::string>& text) {
+    const bool exists =
+        scheduleIndex >= 1 && static_cast<std::size_t>(scheduleIndex) <= text.size();
+    if (exists) {
+        scheduleLine.assign(text[static_cast<std::size_t>(scheduleIndex) - 1], 0, maxLineLength);
+        scheduleIndex = wrappingAdd(scheduleIndex, 1);
+    } else {
+        scheduleLine.clear();
+    }
+    return exists;
+}
+
+void ScheduleReader::start(const std::vector<std::string>& text) {
+    bool ignored = false;
+    scheduleIndex = 1;
+    scheduleLine.clear();
+    bool more = true;
+    while (more && isCommentOrEmpty(scheduleLine))
+        more = readLine(text);
+    // The first word is a name even when it is "." or "***"; a text with no name at all ends.
+    nextName = more ? nameWord(scheduleLine) : std::string(endName);
+    if (scheduleLine.empty())
+        readLine(text);
+    nextCycle = nextInteger(scheduleLine, ignored);
+}
+
+bool ScheduleReader::advance(const std::vector<std::string>& text) {
+    if ((!scheduleLine.empty() && scheduleLine[0] == '.') ||
+        (scheduleLine.size() >= 2 && scheduleLine[1] == '.')) {
+        return false;
+    }
+    nextName = nameWord(scheduleLine);
+    while (nextName.empty()) {
+        if (!readLine(text)) {
+            nextName = endName;
+            break;
+        }
+        if (!isCommentOrEmpty(scheduleLine))
+            nextName = nameWord(scheduleLine);
+    }
+    if (nextName == endName)
+        return false;
+    bool ignored = false;
+    nextCycle = nextInteger(scheduleLine, ignored);
+    return true;
+}
+
+void Simulation::startSchedule() {
+    schedule.start(scheduleText_);
+}
+
+void Simulation::scheduleStep() {
+    while (true) {
+        if (schedule.nextCycle < cycle)
+            break;
+        if (schedule.nextCycle != cycle)
+            return;
+        if (schedule.nextName == stopMark) {
+            stopFlag = true;
+        } else if (TZelle* cell = network.findCell(schedule.nextName)) {
+            cell->potential = cell->s + 10.0;
+        }
+        if (!schedule.advance(scheduleText_))
+            break;
+    }
+    scheduleDone = true;
+    stopFlag = true;
+}
+
+}  // namespace zn

@@ -1,0 +1,47 @@
+// The synapse transmission: spikes in flight advance by a random draw and arrive, changing the
+// weight by the target's modulation value and the target's potential by the weight.
+#include "model/Wrapping.h"
+#include "sim/Simulation.h"
+
+namespace zn {
+
+namespace {
+
+constexpr std::int32_t drawRange = 100;
+constexpr double noLearningIncrement = -1.0;
+
+void deliver(TSynapse& synapse, TZelle& target) {
+    synapse.countdown = 0;
+    // A spike that reaches a refractory cell is lost.
+    if (target.refractoryLeft != 0)
+        return;
+    if (synapse.l != noLearningIncrement) {
+        synapse.w = synapse.l * target.v + synapse.w;
+    } else if (synapse.w > 0) {
+        synapse.w = (synapse.m - synapse.w) * target.v + synapse.w;
+    }
+    if (synapse.w > synapse.m)
+        synapse.w = synapse.m;
+    target.potential = target.potential + synapse.w;
+    if (-target.s >= target.potential)
+        target.potential = -target.s;
+}
+
+}  // namespace
+
+void Simulation::transmitSpikes() {
+    for (TZelle* cell = network.cells; cell; cell = cell->next) {
+        for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
+            TZelle* target = synapse->target;
+            if (!target || synapse->countdown == 0)
+                continue;
+            if (synapse->countdown == 1) {
+                deliver(*synapse, *target);
+            } else if (random.next(drawRange) <= settings.transmitPercent) {
+                synapse->countdown = wrappingSub(synapse->countdown, 1);
+            }
+        }
+    }
+}
+
+}  // namespace zn
