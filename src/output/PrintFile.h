@@ -1,0 +1,23 @@
+// The print command's writers: the printer raster "bild.pcl" of the window's drawing, its bitmap
+// variant "bild.bmp", and the choice between them.
+#pragma once
+
+#include <string>
+
+namespace zn {
+
+class Canvas;
+struct Settings;
+
+// width and height are the window's outer Width and Height. Each writer replaces its file only
+// once it is complete and throws IoError naming the file and the reason, leaving the previous
+// file intact. The canvas is only read.
+void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
+                    const std::string& path = "bild.pcl");
+void writeBitmapFile(const Canvas& canvas, int width, int height,
+                     const std::string& path = "bild.bmp");
+
+// The print command's step: the bitmap when bitmapPrint is on, else the printer raster.
+void writePrint(const Canvas& canvas, int width, int height, const Settings& settings);
+
+}  // namespace zn
