@@ -1,0 +1,45 @@
+// What the application needs of a window system: the screen, one window showing the canvas,
+// its events, cursors, error reports and the program end. SDL and headless implement it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Cursor.h"
+#include "platform/Events.h"
+#include "platform/Geometry.h"
+
+namespace zn {
+
+class Canvas;
+
+struct WindowSpec {
+    std::string title;  // UTF-8
+    Rect client;        // screen coordinates of the client area
+    bool stayOnTop = false;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // The part of the screen a maximized window fills, in screen coordinates.
+    virtual Rect usableBounds() = 0;
+    virtual void openWindow(const WindowSpec& spec) = 0;
+    virtual void setTitle(const std::string& utf8) = 0;
+    virtual void setCursor(TCursor shape) = 0;
+    // Shows the box of the canvas on the window; the whole canvas when the box is its full size.
+    virtual void present(const Canvas& canvas, const Rect& box) = 0;
+    // The next event, waiting for one; none means no event will ever come (the loop ends).
+    virtual std::optional<Event> nextEvent() = 0;
+    // Keeps the window alive during a long handler; the events stay queued.
+    virtual void pump() = 0;
+    // Where the pointer is now, in client coordinates; none when it is outside the window.
+    virtual std::optional<Point> pointer() = 0;
+    // A failure message to the user (UTF-8).
+    virtual void showError(const std::string& utf8) = 0;
+    // The program end; a backend that cannot end the process records the code and returns.
+    virtual void halt(int code) = 0;
+};
+
+}  // namespace zn

@@ -1,0 +1,45 @@
+// The headless backend: events come from its queue, errors go to stderr, nothing is shown.
+#include "platform/HeadlessBackend.h"
+
+#include <iostream>
+
+namespace zn {
+
+void HeadlessBackend::pushClick(int x, int y, TMouseButton button) {
+    push(Event::mouseMove(x, y));
+    push(Event::mouseDown(x, y, button));
+    push(Event::mouseUp(x, y, button));
+}
+
+void HeadlessBackend::openWindow(const WindowSpec& spec) {
+    window_ = spec;
+    title_ = spec.title;
+}
+
+void HeadlessBackend::present(const Canvas&, const Rect&) {
+    ++presents_;
+}
+
+std::optional<Event> HeadlessBackend::nextEvent() {
+    if (queue_.empty())
+        return std::nullopt;
+    const Event event = queue_.front();
+    queue_.pop_front();
+    switch (event.kind) {
+        case Event::MouseDown:
+        case Event::MouseUp:
+        case Event::MouseMove:
+            pointer_ = event.at;
+            break;
+        default:
+            break;
+    }
+    return event;
+}
+
+void HeadlessBackend::showError(const std::string& utf8) {
+    errors_.push_back(utf8);
+    std::cerr << "error: " << utf8 << '\n';
+}
+
+}  // namespace zn

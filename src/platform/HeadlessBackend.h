@@ -1,0 +1,55 @@
+// A backend without a display: a fixed screen, an event queue that the caller fills, and a
+// record of what the application asked of the window (title, cursor, presents, errors, halt).
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace zn {
+
+class HeadlessBackend : public Backend {
+  public:
+    explicit HeadlessBackend(Rect usable = {0, 0, 1280, 1024}) : usable_(usable) {}
+
+    void push(const Event& event) { queue_.push_back(event); }
+    void pushKey(char c) { push(Event::keyChar(c)); }
+    // A press and release of the button at one point, the pointer moved there first.
+    void pushClick(int x, int y, TMouseButton button = mbLeft);
+    bool queueEmpty() const { return queue_.empty(); }
+
+    bool windowOpen() const { return window_.has_value(); }
+    const std::optional<WindowSpec>& window() const { return window_; }
+    const std::string& title() const { return title_; }
+    TCursor cursor() const { return cursor_; }
+    int presents() const { return presents_; }
+    const std::vector<std::string>& errors() const { return errors_; }
+    std::optional<int> haltCode() const { return haltCode_; }
+
+    Rect usableBounds() override { return usable_; }
+    void openWindow(const WindowSpec& spec) override;
+    void setTitle(const std::string& utf8) override { title_ = utf8; }
+    void setCursor(TCursor shape) override { cursor_ = shape; }
+    void present(const Canvas& canvas, const Rect& box) override;
+    std::optional<Event> nextEvent() override;
+    void pump() override {}
+    std::optional<Point> pointer() override { return pointer_; }
+    void showError(const std::string& utf8) override;
+    void halt(int code) override { haltCode_ = code; }
+
+  private:
+    Rect usable_;
+    std::deque<Event> queue_;
+    std::optional<WindowSpec> window_;
+    std::string title_;
+    TCursor cursor_ = crDefault;
+    int presents_ = 0;
+    std::vector<std::string> errors_;
+    std::optional<int> haltCode_;
+    std::optional<Point> pointer_;
+};
+
+}  // namespace zn

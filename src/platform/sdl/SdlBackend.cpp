@@ -1,0 +1,214 @@
+// The SDL2 backend: the canvas is copied into the window surface and only the changed box is
+// updated; the window is placed by hand, since without a window manager nothing maximizes it.
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/Canvas.h"
+#include "platform/sdl/TextInput.h"
+
+namespace zn {
+
+namespace {
+
+std::optional<TMouseButton> buttonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return mbLeft;
+        case SDL_BUTTON_RIGHT:
+            return mbRight;
+        case SDL_BUTTON_MIDDLE:
+            return mbMiddle;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Keys that type a control character, which SDL does not deliver as text.
+std::optional<char> controlCharOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return '\r';
+        case SDLK_ESCAPE:
+            return '\x1B';
+        case SDLK_BACKSPACE:
+            return '\b';
+        case SDLK_TAB:
+            return '\t';
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    // Without this the surface is presented through OpenGL: several times slower, and a broken
+    // OpenGL takes the program down with it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    }
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+SdlBackend::~SdlBackend() {
+    if (window_)
+        SDL_DestroyWindow(window_);
+    for (SDL_Cursor* c : {arrow_, wait_, hand_}) {
+        if (c)
+            SDL_FreeCursor(c);
+    }
+    SDL_Quit();
+}
+
+Rect SdlBackend::usableBounds() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) {
+        throw std::runtime_error(std::string("cannot read the screen size: ") + SDL_GetError());
+    }
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void SdlBackend::openWindow(const WindowSpec& spec) {
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (spec.stayOnTop)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    window_ = SDL_CreateWindow(spec.title.c_str(), spec.client.left, spec.client.top,
+                               std::max(spec.client.width(), 1), std::max(spec.client.height(), 1),
+                               flags);
+    if (!window_) {
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    }
+}
+
+void SdlBackend::setTitle(const std::string& utf8) {
+    if (window_)
+        SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+void SdlBackend::setCursor(TCursor shape) {
+    SDL_Cursor* c = shape == crHourGlass ? wait_ : shape == crHandPoint ? hand_ : arrow_;
+    if (!c || c == shown_)
+        return;
+    shown_ = c;
+    SDL_SetCursor(c);
+}
+
+void SdlBackend::present(const Canvas& canvas, const Rect& box) {
+    if (!window_)
+        return;
+    // Asked for each time: SDL hands back the same surface until the size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
+        return;
+    const Rect area = box.intersected(
+        {0, 0, std::min(canvas.width(), surface->w), std::min(canvas.height(), surface->h)});
+    if (area.empty())
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    const int bytes = surface->format->BytesPerPixel;
+    const std::uint32_t* src =
+        canvas.data() + static_cast<std::size_t>(area.top) * canvas.width() + area.left;
+    auto* dst = static_cast<Uint8*>(surface->pixels) +
+                static_cast<std::size_t>(area.top) * surface->pitch +
+                static_cast<std::size_t>(area.left) * bytes;
+    SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src, canvas.width() * 4,
+                      surface->format->format, dst, surface->pitch);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (area.width() == surface->w && area.height() == surface->h) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect r{area.left, area.top, area.width(), area.height()};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+}
+
+std::optional<Event> SdlBackend::nextEvent() {
+    while (pending_.empty()) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0)
+            return std::nullopt;
+        switch (e.type) {
+            case SDL_QUIT:
+                pending_.push_back(Event::close());
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        pending_.push_back(Event::close());
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        pending_.push_back(Event::expose());
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        pending_.push_back(Event::resize(e.window.data1, e.window.data2));
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                for (char c : utf8ToCp1252(e.text.text))
+                    pending_.push_back(Event::keyChar(c));
+                break;
+            case SDL_KEYDOWN:
+                if (const auto c = controlCharOf(e.key.keysym.sym)) {
+                    pending_.push_back(Event::keyChar(*c));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (const auto b = buttonOf(e.button.button)) {
+                    pending_.push_back(e.type == SDL_MOUSEBUTTONDOWN
+                                           ? Event::mouseDown(e.button.x, e.button.y, *b)
+                                           : Event::mouseUp(e.button.x, e.button.y, *b));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                pending_.push_back(Event::mouseMove(e.motion.x, e.motion.y));
+                break;
+            default:
+                break;
+        }
+    }
+    const Event event = pending_.front();
+    pending_.pop_front();
+    return event;
+}
+
+void SdlBackend::pump() {
+    SDL_PumpEvents();
+}
+
+std::optional<Point> SdlBackend::pointer() {
+    if (!window_ || SDL_GetMouseFocus() != window_)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    return Point{x, y};
+}
+
+void SdlBackend::showError(const std::string& utf8) {
+    std::fprintf(stderr, "zellnetz: %s\n", utf8.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "zellnetz", utf8.c_str(), window_);
+}
+
+void SdlBackend::halt(int code) {
+    SDL_Quit();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace zn
