@@ -54,6 +54,7 @@ void Simulation::updateCells() {
     for (TZelle* cell = network.cells; cell; cell = cell->next) {
         if (cell->potential >= cell->s) {
             fire(*cell);
+            hooks_.cellFired(*cell);
         } else {
             cell->potential = cell->potential * cell->a;
             if (cell->refractoryLeft > 0) {

@@ -25,6 +25,8 @@ public:
 
     // One cycle.
     virtual void logStep() {}
+    // A cell that fires in the cell update, right after its firing, in list order.
+    virtual void cellFired(TZelle& /*cell*/) {}
     virtual void drawRefractoryEnd(TZelle& /*cell*/) {}
     virtual void drawCycleView() {}
     virtual void drawCycleNumber() {}
