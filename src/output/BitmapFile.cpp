@@ -14,7 +14,7 @@ namespace zn {
 
 namespace {
 
-constexpr std::int64_t kHeaderBytes = 54;
+constexpr std::uint64_t kHeaderBytes = 54;
 
 void put16(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -27,7 +27,7 @@ void put32(std::string& out, std::uint32_t value) {
 }
 
 // The 32-bit fields take the low 32 bits of what does not fit.
-std::uint32_t field(std::int64_t value) {
+std::uint32_t field(std::uint64_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
@@ -64,13 +64,14 @@ void writeBitmapFile(const Canvas& canvas, int width, int height, const std::str
 
     OutputFile file(path, OutputFile::Mode::Replace);
     std::string header = "BM";
-    put32(header, field(kHeaderBytes + 3 * w * h));
+    put32(header,
+          field(kHeaderBytes + 3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h)));
     put16(header, 0);
     put16(header, 0);
     put32(header, field(kHeaderBytes));
     put32(header, 40);
-    put32(header, field(w));
-    put32(header, field(h));
+    put32(header, field(static_cast<std::uint64_t>(w)));
+    put32(header, field(static_cast<std::uint64_t>(h)));
     put16(header, 1);
     put16(header, 24);
     for (int k = 0; k < 6; ++k) {
@@ -81,7 +82,7 @@ void writeBitmapFile(const Canvas& canvas, int width, int height, const std::str
     // Before any pixel of the five colours has been written, another colour takes white.
     std::array<char, 3> bytes = {'\xFF', '\xFF', '\xFF'};
     std::string row;
-    // An image without columns has only empty rows.
+    // Without columns every row is empty, however many there are.
     const std::int64_t lastRow = w > 0 ? static_cast<std::int64_t>(height) - 28 : 18;
     for (std::int64_t y = lastRow; y >= 19; --y) {
         row.clear();
