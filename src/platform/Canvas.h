@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Color.h"
@@ -13,6 +14,8 @@
 namespace zn {
 
 class Fonts;
+class FontSize;
+struct Glyph;
 
 enum TPenStyle { psSolid, psDot };
 enum TBrushStyle { bsSolid, bsClear, bsBDiagonal };
@@ -35,14 +38,15 @@ struct TFont {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(Fonts& fonts, int width, int height);
 
     TPen Pen;
     TBrush Brush;
     TFont Font;
 
-    // Boxes have exclusive right and bottom bounds; the outline takes the pen, the inside the brush.
+    // Boxes have exclusive right and bottom bounds; the outline takes the pen, the inside the
+    // brush.
     void Ellipse(int x1, int y1, int x2, int y2);
     void Rectangle(int x1, int y1, int x2, int y2);
     // A line draws its start point and not its end point, and leaves the pen at its end point.
@@ -74,7 +78,17 @@ public:
     // Rows of width() pixels as 0x00RRGGBB words (the XRGB8888 of a window surface).
     const std::uint32_t* data() const { return pixels_.data(); }
 
-private:
+  private:
+    // The first pixel of each row of an ellipse's shape, counted from the left edge of its box.
+    const std::vector<int>& ellipseRows(int w, int h);
+    FontSize& face() const;
+    bool clean(const Rect& box) const;
+    bool visible(int x, int y) const;
+    void mark(const Rect& box);
+    void span(int y, long long x0, long long x1, std::uint32_t word, bool checked);
+    void brushSpan(int y, long long x0, long long x1, bool checked);
+    void drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, const Rect& limit);
+
     Fonts& fonts_;
     int width_;
     int height_;
@@ -85,6 +99,10 @@ private:
     int penX_ = 0;
     int penY_ = 0;
     int dotPhase_ = 0;
+    Rect clip_;  // the client area, within the paint clip while there is one
+    std::unordered_map<std::uint64_t, std::vector<int>> ellipses_;
+    mutable FontSize* face_ = nullptr;
+    mutable int faceHeight_ = 0;
 };
 
 }  // namespace zn
