@@ -1,4 +1,6 @@
 // The program start: the application over the SDL backend, the one window, the message loop.
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/TForm1.h"
@@ -6,9 +8,15 @@
 #include "platform/sdl/SdlBackend.h"
 
 int main() {
-    zn::Application application(std::make_unique<zn::SdlBackend>());
-    application.Initialize();
-    application.CreateForm<zn::TForm1>();
-    application.Run();
+    try {
+        zn::Application application(std::make_unique<zn::SdlBackend>());
+        application.Initialize();
+        application.CreateForm<zn::TForm1>();
+        application.Run();
+    } catch (const std::exception& e) {
+        // Only the start can fail this way; handlers' failures are reported by the loop.
+        std::fprintf(stderr, "zellnetz: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }
