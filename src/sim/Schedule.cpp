@@ -80,21 +80,21 @@ void Simulation::startSchedule() {
 }
 
 void Simulation::scheduleStep() {
-    while (true) {
-        if (schedule.nextCycle < cycle)
-            break;
-        if (schedule.nextCycle != cycle)
-            return;
+    // Only an entry left behind by earlier cycles ends the schedule; one that the entries of
+    // this cycle lead to ends it at the next step.
+    bool ended = schedule.nextCycle < cycle;
+    while (!ended && schedule.nextCycle == cycle) {
         if (schedule.nextName == stopMark) {
             stopFlag = true;
         } else if (TZelle* cell = network.findCell(schedule.nextName)) {
             cell->potential = cell->s + 10.0;
         }
-        if (!schedule.advance(scheduleText_))
-            break;
+        ended = !schedule.advance(scheduleText_);
     }
-    scheduleDone = true;
-    stopFlag = true;
+    if (ended) {
+        scheduleDone = true;
+        stopFlag = true;
+    }
 }
 
 }  // namespace zn
