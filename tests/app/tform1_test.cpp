@@ -1,0 +1,142 @@
+// The main window as its form description gives it: the window's properties and the eleven
+// controls with their places, captions, colours, cursors, visibility and creation order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/TForm1.h"
+#include "platform/Application.h"
+#include "platform/HeadlessBackend.h"
+
+namespace zn {
+namespace {
+
+class MainWindow : public ::testing::Test {
+  protected:
+    MainWindow() {
+        auto b = std::make_unique<HeadlessBackend>();
+        backend = b.get();
+        app = std::make_unique<Application>(std::move(b));
+        form = &app->CreateForm<TForm1>();
+    }
+
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Application> app;
+    TForm1* form = nullptr;
+};
+
+struct ControlRow {
+    const char* name;
+    StaticText TForm1::*member;
+    int left, top, width, height;
+    std::string caption;
+    TColor color;
+    TCursor cursor;
+    bool visible;
+};
+
+TEST_F(MainWindow, ControlsAreCreatedInTheDescribedOrderWithTheirProperties) {
+    const ControlRow rows[] = {
+        {"StaticText1", &TForm1::StaticText1, 0, 0, 99, 17, "Space=Einzelzyklen", clYellow,
+         crDefault, true},
+        {"StaticText2", &TForm1::StaticText2, 264, 0, 89, 17, "Zustandsausgabe", clSilver,
+         crHandPoint, false},
+        {"StaticText3", &TForm1::StaticText3, 360, 0, 74, 17, "Druckausgabe", clSilver, crHandPoint,
+         false},
+        {"StaticText4", &TForm1::StaticText4, 448, 0, 68, 17,
+         "Logfile \xF6"
+         "ffnen",
+         clSilver, crHandPoint, true},
+        {"StaticText5", &TForm1::StaticText5, 512, 0, 83, 17,
+         "Logfile schlie\xDF"
+         "en",
+         clRed, crHandPoint, false},
+        {"StaticText6", &TForm1::StaticText6, 448, 0, 63, 17, "Logausgabe", clYellow, crDefault,
+         false},
+        {"StaticText8", &TForm1::StaticText8, 264, 0, 88, 17, "----------------------------",
+         clYellow, crDefault, false},
+        {"StaticText9", &TForm1::StaticText9, 216, 0, 44, 17, "Neustart", clSilver, crHandPoint,
+         true},
+        {"StaticText7", &TForm1::StaticText7, 360, 0, 73, 17, "-----------------------", clYellow,
+         crDefault, false},
+        {"StaticText10", &TForm1::StaticText10, 216, 0, 46, 17, "--------------", clYellow,
+         crDefault, false},
+        {"StaticText11", &TForm1::StaticText11, 112, 0, 93, 17, "Simulation bis Stop", clSilver,
+         crHandPoint, true},
+    };
+    ASSERT_EQ(form->controls().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const ControlRow& r = rows[i];
+        SCOPED_TRACE(r.name);
+        const StaticText& c = form->*r.member;
+        EXPECT_EQ(form->controls()[i], &c);
+        EXPECT_EQ(c.Left(), r.left);
+        EXPECT_EQ(c.Top(), r.top);
+        EXPECT_EQ(c.Width(), r.width);
+        EXPECT_EQ(c.Height(), r.height);
+        EXPECT_EQ(c.Caption.get(), r.caption);
+        EXPECT_EQ(c.Color.get(), r.color);
+        EXPECT_EQ(c.Cursor.get(), r.cursor);
+        EXPECT_EQ(c.Visible.get(), r.visible);
+    }
+}
+
+TEST_F(MainWindow, OpensMaximizedOnTopWithItsCaption) {
+    EXPECT_EQ(form->Caption.get(), "simulation");
+    EXPECT_EQ(form->Color.get(), clWhite);
+    EXPECT_EQ(form->Cursor.get(), crDefault);
+    EXPECT_EQ(form->WindowState(), wsMaximized);
+    EXPECT_TRUE(form->StayOnTop());
+    EXPECT_EQ(form->ClientWidth(), 1280);
+    EXPECT_EQ(form->ClientHeight(), 1024);
+    EXPECT_EQ(form->Width(), 1296);
+    EXPECT_EQ(form->Height(), 1063);
+    app->Run();
+    ASSERT_TRUE(backend->window().has_value());
+    EXPECT_EQ(backend->window()->title, "simulation");
+    EXPECT_TRUE(backend->window()->stayOnTop);
+    EXPECT_EQ(backend->window()->client, (Rect{0, 0, 1280, 1024}));
+}
+
+TEST_F(MainWindow, RestoredItIsTheDescribedSizeAndPlace) {
+    form->setWindowState(wsNormal);
+    EXPECT_EQ(form->ClientWidth(), 792);
+    EXPECT_EQ(form->ClientHeight(), 573);
+    EXPECT_EQ(form->Left(), 185);
+    EXPECT_EQ(form->Top(), 118);
+    EXPECT_EQ(form->Width(), 808);
+    EXPECT_EQ(form->Height(), 612);
+}
+
+TEST_F(MainWindow, TheFirstPaintShowsTheFourVisibleCaptionsOnWhite) {
+    app->Run();
+    const zn::Canvas& canvas = form->Canvas();
+    // Bottom-left and bottom-right corners of each visible control, below its caption's text.
+    const struct {
+        int left, right;
+        TColor color;
+    } visible[] = {
+        {0, 98, clYellow}, {112, 204, clSilver}, {216, 259, clSilver}, {448, 515, clSilver}};
+    for (const auto& v : visible) {
+        EXPECT_EQ(canvas.Pixels(v.left, 16), v.color) << v.left;
+        EXPECT_EQ(canvas.Pixels(v.right, 16), v.color) << v.right;
+        EXPECT_EQ(canvas.Pixels(v.right + 1, 16), clWhite) << v.right;
+    }
+    for (int x : {99, 111, 205, 215, 260, 300, 400, 447, 516, 600, 1279}) {
+        EXPECT_EQ(canvas.Pixels(x, 16), clWhite) << x;
+    }
+    EXPECT_EQ(canvas.Pixels(0, 17), clWhite);
+    EXPECT_EQ(canvas.Pixels(640, 512), clWhite);
+    EXPECT_EQ(canvas.Pixels(1279, 1023), clWhite);
+}
+
+TEST_F(MainWindow, ClosesOnTheCloseButton) {
+    backend->push(Event::close());
+    app->Run();
+    EXPECT_TRUE(app->terminated());
+    EXPECT_FALSE(app->haltCode().has_value());
+}
+
+}  // namespace
+}  // namespace zn

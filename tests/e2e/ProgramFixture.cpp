@@ -1,0 +1,219 @@
+// Starting and ending the program, xdotool input, xwd screenshots and the headless replay.
+#include "ProgramFixture.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/TForm1.h"
+#include "platform/Application.h"
+#include "platform/HeadlessBackend.h"
+
+namespace zn::e2e {
+
+pid_t ProgramTest::pid_ = -1;
+std::string ProgramTest::window_;
+std::vector<Event> ProgramTest::events_;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string run(const std::string& command, bool check) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        throw std::runtime_error("cannot run: " + command);
+    std::string out;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    const int status = pclose(pipe.release());
+    if (check && status != 0)
+        throw std::runtime_error("failed: " + command);
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+Image screenshot() {
+    return readXwd(shell("xwd -root -silent"));
+}
+
+std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : "suite";
+}
+
+}  // namespace
+
+std::string shell(const std::string& command) {
+    return run(command, true);
+}
+
+void ProgramTest::SetUpTestSuite() {
+    events_.clear();
+    const std::filesystem::path work = std::filesystem::path(ZN_E2E_OUTPUT) / "work";
+    std::filesystem::create_directories(work);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The program writes its files into the current folder.
+        if (chdir(work.c_str()) != 0)
+            _exit(127);
+        execl(ZN_PROGRAM, ZN_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid_, 0);
+    window_ = trimmed(shell("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                            std::to_string(pid_) + " | head -n 1"));
+    ASSERT_FALSE(window_.empty()) << "the program's window did not appear";
+    // Keys go to the focused window; there is no window manager to give it the focus.
+    shell("xdotool windowfocus --sync " + window_);
+}
+
+void ProgramTest::TearDownTestSuite() {
+    if (pid_ > 0)
+        closeProgram();
+}
+
+int ProgramTest::closeProgram() {
+    if (pid_ <= 0)
+        return -1;
+    // SDL turns SIGTERM into a quit request, which the program handles as the close button.
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return -1;
+}
+
+ProgramTest::Geometry ProgramTest::geometry() {
+    std::istringstream in(shell("xdotool getwindowgeometry --shell " + window_));
+    Geometry g;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::stoi(line.substr(eq + 1));
+        if (key == "X")
+            g.x = value;
+        if (key == "Y")
+            g.y = value;
+        if (key == "WIDTH")
+            g.width = value;
+        if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g;
+}
+
+std::string ProgramTest::windowName() {
+    return trimmed(shell("xdotool getwindowname " + window_));
+}
+
+void ProgramTest::type(const std::string& keys) {
+    for (char c : keys) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+            throw std::invalid_argument("only printable ASCII can be typed");
+        }
+        events_.push_back(Event::keyChar(c));
+    }
+    std::string quoted;
+    for (char c : keys) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    shell("xdotool type --delay 20 -- '" + quoted + "'");
+}
+
+void ProgramTest::click(int x, int y, TMouseButton button) {
+    const Geometry g = geometry();
+    const int xButton = button == mbLeft ? 1 : button == mbMiddle ? 2 : 3;
+    events_.push_back(Event::mouseMove(x, y));
+    events_.push_back(Event::mouseDown(x, y, button));
+    events_.push_back(Event::mouseUp(x, y, button));
+    shell("xdotool mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
+          " click " + std::to_string(xButton));
+}
+
+Image ProgramTest::waitIdle() {
+    Image last = screenshot();
+    for (int i = 0; i < 600; ++i) {
+        std::this_thread::sleep_for(100ms);
+        Image next = screenshot();
+        if (next == last)
+            return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the screen never came to rest";
+    return last;
+}
+
+Image ProgramTest::windowImage() {
+    const Image screen = waitIdle();
+    const Geometry g = geometry();
+    return crop(screen, g.x, g.y, g.width, g.height);
+}
+
+Image ProgramTest::headlessImage() {
+    const Image screen = screenshot();
+    auto b = std::make_unique<HeadlessBackend>(Rect{0, 0, screen.width, screen.height});
+    HeadlessBackend& backend = *b;
+    Application app(std::move(b));
+    TForm1& form = app.CreateForm<TForm1>();
+    for (const Event& e : events_)
+        backend.push(e);
+    app.Run();
+    const zn::Canvas& canvas = form.Canvas();
+    Image image{canvas.width(), canvas.height(), {}};
+    image.pixels.assign(canvas.data(),
+                        canvas.data() + static_cast<std::size_t>(canvas.width()) * canvas.height());
+    return image;
+}
+
+void ProgramTest::expectMatchesHeadless() {
+    const Image shown = windowImage();
+    const Image expected = headlessImage();
+    const Difference d = compare(shown, expected);
+    if (d.count == 0)
+        return;
+    const std::string base = std::string(ZN_E2E_OUTPUT) + "/" + testName();
+    writePpm(shown, base + ".window.ppm");
+    writePpm(expected, base + ".headless.ppm");
+    ADD_FAILURE() << "the window differs from the headless image: "
+                  << (d.count < 0 ? std::string("sizes ") + std::to_string(shown.width) + "x" +
+                                        std::to_string(shown.height) + " and " +
+                                        std::to_string(expected.width) + "x" +
+                                        std::to_string(expected.height)
+                                  : std::to_string(d.count) + " pixels, the first at " +
+                                        std::to_string(d.x) + "," + std::to_string(d.y))
+                  << "; both images are in " << base << ".*.ppm";
+}
+
+}  // namespace zn::e2e

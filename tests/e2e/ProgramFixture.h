@@ -1,0 +1,55 @@
+// The fixture of the end-to-end tests: the real program runs once per test file under the X
+// display; tests drive it with xdotool, wait until it is idle and compare its window, pixel for
+// pixel, with what the headless backend draws for the same events.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "XwdImage.h"
+#include "platform/Events.h"
+
+namespace zn::e2e {
+
+// The output of a shell command; throws std::runtime_error when it fails.
+std::string shell(const std::string& command);
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // The window's client area on the screen.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static Geometry geometry();
+    static std::string windowName();
+
+    // Input, sent to the program and recorded for the headless replay. Keys are ASCII only.
+    static void type(const std::string& keys);
+    static void click(int x, int y, TMouseButton button = mbLeft);
+
+    // The screen after the program has stopped changing it.
+    static Image waitIdle();
+    // The window's client area once idle.
+    static Image windowImage();
+    // What the headless backend shows after the events sent so far.
+    static Image headlessImage();
+    // Compares the two and, when they differ, writes both under the build folder, named by the
+    // test.
+    static void expectMatchesHeadless();
+
+    // Ends the program with a close request and returns its exit code.
+    static int closeProgram();
+
+    static pid_t pid_;
+    static std::string window_;
+    static std::vector<Event> events_;
+};
+
+}  // namespace zn::e2e
