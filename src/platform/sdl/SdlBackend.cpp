@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Canvas.h"
 #include "platform/sdl/TextInput.h"
@@ -54,6 +55,13 @@ SdlBackend::SdlBackend() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    }
+    // SDL falls back to a driver without a screen when there is no display; a window there
+    // would be invisible, so that counts as no display unless it was asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        SDL_Quit();
+        throw std::runtime_error("no display to open the window on");
     }
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
