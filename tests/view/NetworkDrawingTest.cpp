@@ -51,9 +51,10 @@ TEST_F(BuiltinDrawing, SynapseGkoToPnp) {
 }
 
 TEST_F(BuiltinDrawing, SelfConnectionRingOfSnp) {
-    // The ring Ellipse (160, 34, 190, 64): its top row is 34, above snp's disc (rows 40 to 71).
+    // The ring Ellipse (160, 34, 190, 64): its top row is 34, above snp's disc (rows 40 to 71);
+    // pnp's outline passes x = 160 just above it.
     EXPECT_GT(countColour(canvas, {166, 34, 184, 35}, clBlack), 0);
-    EXPECT_EQ(countOther(canvas, {150, 33, 200, 34}, clWhite), 0);
+    EXPECT_EQ(countOther(canvas, {163, 33, 200, 34}, clWhite), 0);
     // Its right edge at x = 189 lies outside the disc (columns 154 to 185).
     EXPECT_GT(countColour(canvas, {189, 44, 190, 54}, clBlack), 0);
     EXPECT_EQ(countOther(canvas, {190, 40, 191, 55}, clWhite), 0);
