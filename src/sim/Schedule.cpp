@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::size_t nameLength = 4;
 constexpr std::string_view stopMark = "***";
-constexpr std::string_view endName = ".";
+constexpr char endMark = '.';
+constexpr std::string_view endName(&endMark, 1);
 
 std::string nameWord(std::string& line) {
     std::string word = nextWord(line);
@@ -55,14 +56,14 @@ void ScheduleReader::start(const std::vector<std::string>& text) {
 }
 
 bool ScheduleReader::advance(const std::vector<std::string>& text) {
-    if ((!scheduleLine.empty() && scheduleLine[0] == '.') ||
-        (scheduleLine.size() >= 2 && scheduleLine[1] == '.')) {
+    if ((!scheduleLine.empty() && scheduleLine[0] == endMark) ||
+        (scheduleLine.size() >= 2 && scheduleLine[1] == endMark)) {
         return false;
     }
     nextName = nameWord(scheduleLine);
     while (nextName.empty()) {
         if (!readLine(text)) {
-            nextName = endName;
+            nextName.assign(1, endMark);
             break;
         }
         if (!isCommentOrEmpty(scheduleLine))
