@@ -1,0 +1,178 @@
+// The batch program: reads the options and files, runs the simulation as the window's commands
+// would, and writes the tables and pictures asked for.
+#include "batch/BatchRun.h"
+
+#include <memory>
+#include <optional>
+
+#include "batch/BatchHooks.h"
+#include "batch/CsvRecorders.h"
+#include "batch/NetworkGenerator.h"
+#include "batch/Options.h"
+#include "batch/PngFile.h"
+#include "batch/Progress.h"
+#include "batch/RasterPlot.h"
+#include "batch/TextLines.h"
+#include "model/BuiltinNetwork.h"
+#include "output/StateDump.h"
+#include "platform/Fonts.h"
+#include "platform/OutputFile.h"
+#include "sim/Simulation.h"
+
+namespace zn::batch {
+
+namespace {
+
+constexpr const char* programName = "zellnetz-batch";
+// Where the description reader reports synapses whose target cell is missing.
+constexpr const char* protocolFile = "protokoll.txt";
+
+// A failure that ends the program with the failure status and a one-line message.
+struct Failure {
+    std::string message;
+};
+
+std::string describe(const IoError& error) {
+    return error.file() + ": " + error.reason();
+}
+
+void writeLines(const std::vector<std::string>& lines, const std::string& path) {
+    OutputFile file(path, OutputFile::Mode::Replace);
+    for (const std::string& line : lines) {
+        file.write(line);
+        file.write("\r\n");
+    }
+    file.close();
+}
+
+std::vector<std::string> readInput(const std::optional<std::string>& path,
+                                   const std::vector<std::string>& builtIn, const char* what) {
+    if (!path)
+        return builtIn;
+    try {
+        return readLines(*path);
+    } catch (const IoError& error) {
+        throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
+    }
+}
+
+// Hooks that also keep what the simulation could not write (the protocol file).
+class RunHooks : public BatchHooks {
+  public:
+    void reportError(const std::exception& error) override {
+        if (errors.empty())
+            errors = error.what();
+    }
+    std::string errors;
+};
+
+void generate(const Options& options) {
+    if (options.copies > maxCopies)
+        throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
+    try {
+        writeLines(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
+        if (options.makeSchedule)
+            writeLines(makeSchedule(options.copies), *options.makeSchedule);
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
+}
+
+void run(const Options& options, Streams streams) {
+    std::vector<std::string> description = readInput(options.network, networkText(), "network");
+    std::vector<std::string> schedule = readInput(options.schedule, scheduleText(), "schedule");
+
+    RunHooks hooks;
+    Simulation simulation(hooks, std::move(description), schedule);
+    hooks.watch(simulation);
+
+    std::unique_ptr<SpikeCsv> spikes;
+    std::unique_ptr<TraceCsv> trace;
+    try {
+        if (options.spikes)
+            spikes = std::make_unique<SpikeCsv>(*options.spikes);
+        if (options.trace)
+            trace = std::make_unique<TraceCsv>(*options.trace);
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
+
+    simulation.initialise();
+    if (simulation.netError) {
+        std::string message = "the network names a cell that does not exist; see ";
+        message += protocolFile;
+        if (!hooks.errors.empty())
+            message += " (" + hooks.errors + ")";
+        throw Failure{message};
+    }
+    if (!options.pacing)
+        simulation.settings.speed = -1;
+
+    std::unique_ptr<RasterPlot> raster;
+    if (options.raster)
+        raster = std::make_unique<RasterPlot>(simulation, schedule);
+    std::optional<Progress> progress;
+    if (streams.errIsTerminal && !options.quiet)
+        progress.emplace(streams.err, options.cycles.value_or(0));
+    if (spikes)
+        hooks.add(*spikes);
+    if (trace)
+        hooks.add(*trace);
+    if (raster)
+        hooks.add(*raster);
+    if (progress)
+        hooks.add(*progress);
+
+    try {
+        if (options.cycles) {
+            for (std::int32_t k = 0; k < *options.cycles; ++k)
+                simulation.singleCycle();
+        } else {
+            while (!simulation.scheduleDone)
+                simulation.runUntilStop();
+        }
+        if (progress)
+            progress->finish();
+        if (spikes)
+            spikes->finish();
+        if (trace)
+            trace->finish();
+        if (options.dump)
+            writeStateDump(simulation, *options.dump);
+        if (raster) {
+            Fonts fonts;
+            writePng(raster->draw(fonts), *options.raster);
+        }
+    } catch (const IoError& error) {
+        if (progress)
+            progress->finish();
+        throw Failure{"cannot write " + describe(error)};
+    }
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& arguments, Streams streams) {
+    const ParseResult parsed = parseOptions(arguments);
+    if (!parsed.error.empty()) {
+        streams.err << programName << ": " << parsed.error << " (see --help)\n";
+        return exitFailure;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        streams.out << helpText();
+        return exitOk;
+    }
+    try {
+        if (options.makeNetwork)
+            generate(options);
+        else
+            run(options, streams);
+    } catch (const Failure& failure) {
+        streams.err << programName << ": " << failure.message << "\n";
+        return exitFailure;
+    }
+    return exitOk;
+}
+
+}  // namespace zn::batch

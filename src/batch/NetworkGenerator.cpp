@@ -1,0 +1,147 @@
+// Repeats the built-in description and schedule with renamed cells.
+#include "batch/NetworkGenerator.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "model/BuiltinNetwork.h"
+
+namespace zn::batch {
+
+namespace {
+
+constexpr std::string_view nameDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::int32_t rowsPerCopy = 34;
+
+struct Words {
+    std::string keyword;
+    std::string name;
+    std::string rest;  // everything after the name, its leading space included
+};
+
+// "k name rest": the built-in lines put single spaces between their words.
+Words splitNameLine(const std::string& line) {
+    Words words;
+    const std::size_t first = line.find(' ');
+    words.keyword = line.substr(0, first);
+    const std::size_t nameEnd = line.find(' ', first + 1);
+    words.name = line.substr(first + 1, nameEnd - first - 1);
+    words.rest = nameEnd == std::string::npos ? "" : line.substr(nameEnd);
+    return words;
+}
+
+bool isDefaultsStart(const std::string& line) {
+    return !line.empty() && line[0] == 'f';
+}
+
+// The cells of the built-in description in the order of their z lines.
+std::unordered_map<std::string, std::int32_t> cellIndices() {
+    std::unordered_map<std::string, std::int32_t> indices;
+    for (const std::string& line : networkText()) {
+        if (isDefaultsStart(line))
+            break;
+        if (!line.empty() && line[0] == 'z')
+            indices.emplace(splitNameLine(line).name, static_cast<std::int32_t>(indices.size()));
+    }
+    return indices;
+}
+
+// " row column rest" with the row moved down by `shift`; a line without a row stays.
+std::string shiftRow(const std::string& rest, std::int32_t shift) {
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string::npos || shift == 0)
+        return rest;
+    const std::size_t end = rest.find(' ', start);
+    const std::int64_t row = std::stoll(rest.substr(start, end - start));
+    return " " + std::to_string(row + shift) + (end == std::string::npos ? "" : rest.substr(end));
+}
+
+}  // namespace
+
+std::string copyName(std::int32_t copy, std::int32_t index, const std::string& original) {
+    if (copy == 0)
+        return original;
+    const auto base = static_cast<std::int64_t>(nameDigits.size());
+    std::int64_t number = (static_cast<std::int64_t>(copy) - 1) * 73 + index;
+    std::string name(4, ' ');
+    for (int k = 3; k >= 0; --k) {
+        name[static_cast<std::size_t>(k)] = nameDigits[static_cast<std::size_t>(number % base)];
+        number /= base;
+    }
+    return name;
+}
+
+std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSynapses) {
+    const auto indices = cellIndices();
+    const auto cellsPerCopy = static_cast<std::int32_t>(indices.size());
+    const std::vector<std::string>& text = networkText();
+    // Where the extra synapses start: cell block j of copy k holds the ones with e % copies == k
+    // and (e / copies) % cellsPerCopy == j.
+    std::vector<std::string> lines;
+    lines.push_back(" " + std::to_string(copies) + " copies of the built-in network");
+    for (std::int32_t copy = 0; copy < copies; ++copy) {
+        for (const std::string& line : text) {
+            if (isDefaultsStart(line))
+                break;
+            if (line.empty() || (line[0] != 'z' && line[0] != 'c')) {
+                lines.push_back(line);
+                continue;
+            }
+            const Words words = splitNameLine(line);
+            const auto found = indices.find(words.name);
+            const std::int32_t index = found == indices.end() ? 0 : found->second;
+            const std::string name = copyName(copy, index, words.name);
+            if (line[0] == 'c') {
+                lines.push_back(words.keyword + " " + name + words.rest);
+                continue;
+            }
+            lines.push_back(words.keyword + " " + name + shiftRow(words.rest, rowsPerCopy * copy));
+            const std::int64_t perRound = static_cast<std::int64_t>(copies) * cellsPerCopy;
+            for (std::int64_t e = static_cast<std::int64_t>(index) * copies + copy;
+                 e < extraSynapses; e += perRound) {
+                const std::int32_t next = (copy + 1) % copies;
+                lines.push_back("c " + copyName(next, index, words.name) + " 0 ");
+            }
+        }
+    }
+    bool defaults = false;
+    for (const std::string& line : text) {
+        defaults = defaults || isDefaultsStart(line);
+        if (defaults)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> makeSchedule(std::int32_t copies) {
+    const auto indices = cellIndices();
+    std::vector<std::string> words;
+    for (const std::string& line : scheduleText()) {
+        if (line.empty() || line[0] == ' ')
+            continue;
+        std::size_t start = 0;
+        while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
+            const std::size_t end = line.find(' ', start);
+            words.push_back(line.substr(start, end - start));
+            start = end;
+        }
+    }
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k + 1 < words.size() && words[k] != "."; k += 2) {
+        const std::string& name = words[k];
+        const std::string& cycle = words[k + 1];
+        const auto found = indices.find(name);
+        if (found == indices.end()) {
+            lines.push_back(name + " " + cycle + " ");
+            continue;
+        }
+        for (std::int32_t copy = 0; copy < copies; ++copy)
+            lines.push_back(copyName(copy, found->second, name) + " " + cycle + " ");
+    }
+    lines.push_back(". ");
+    return lines;
+}
+
+}  // namespace zn::batch

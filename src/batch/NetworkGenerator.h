@@ -1,0 +1,27 @@
+// Large networks for measurements: the built-in network repeated with renamed cells, and a
+// schedule that stimulates every copy as the built-in schedule stimulates the original.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zn::batch {
+
+// More copies than this would run out of four-character names.
+inline constexpr std::int32_t maxCopies = 200000;
+
+// The name of cell `index` (in the order of the description's z lines) in copy `copy`: the
+// original name in copy 0, four letters and digits in every other copy.
+std::string copyName(std::int32_t copy, std::int32_t index, const std::string& original);
+
+// A description of `copies` copies of the built-in network, copy k lying 34 k rows further
+// down, followed by the built-in defaults section once. Each extra synapse, of weight 0, joins
+// a cell to the same cell of the next copy (round the copies, then along the cells).
+std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSynapses = 0);
+
+// The built-in schedule with each stimulus given to the cell in every copy, stop mark and end
+// kept once.
+std::vector<std::string> makeSchedule(std::int32_t copies);
+
+}  // namespace zn::batch

@@ -1,0 +1,21 @@
+// PNG pictures of a canvas, written with libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zn {
+class Canvas;
+}
+
+namespace zn::batch {
+
+// The PNG bytes of an image of 0x00RRGGBB words, rows of width words; empty when libpng fails.
+std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int height);
+
+// The whole canvas as an 8-bit RGB PNG. Replaces the file only once it is complete; throws
+// IoError naming the file and the reason.
+void writePng(const Canvas& canvas, const std::string& path);
+
+}  // namespace zn::batch
