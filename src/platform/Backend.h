@@ -13,7 +13,7 @@ namespace zn {
 
 class Canvas;
 
-struct WindowSpec {
+struct WindowOptions {
     std::string title;  // UTF-8
     Rect client;        // screen coordinates of the client area
     bool stayOnTop = false;
@@ -25,7 +25,7 @@ class Backend {
 
     // The part of the screen a maximized window fills, in screen coordinates.
     virtual Rect usableBounds() = 0;
-    virtual void openWindow(const WindowSpec& spec) = 0;
+    virtual void openWindow(const WindowOptions& options) = 0;
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setCursor(TCursor shape) = 0;
     // Shows the box of the canvas on the window; the whole canvas when the box is its full size.

@@ -11,9 +11,9 @@ void HeadlessBackend::pushClick(int x, int y, TMouseButton button) {
     push(Event::mouseUp(x, y, button));
 }
 
-void HeadlessBackend::openWindow(const WindowSpec& spec) {
-    window_ = spec;
-    title_ = spec.title;
+void HeadlessBackend::openWindow(const WindowOptions& options) {
+    window_ = options;
+    title_ = options.title;
 }
 
 void HeadlessBackend::present(const Canvas&, const Rect&) {

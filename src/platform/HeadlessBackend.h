@@ -22,7 +22,7 @@ class HeadlessBackend : public Backend {
     bool queueEmpty() const { return queue_.empty(); }
 
     bool windowOpen() const { return window_.has_value(); }
-    const std::optional<WindowSpec>& window() const { return window_; }
+    const std::optional<WindowOptions>& window() const { return window_; }
     const std::string& title() const { return title_; }
     TCursor cursor() const { return cursor_; }
     int presents() const { return presents_; }
@@ -30,7 +30,7 @@ class HeadlessBackend : public Backend {
     std::optional<int> haltCode() const { return haltCode_; }
 
     Rect usableBounds() override { return usable_; }
-    void openWindow(const WindowSpec& spec) override;
+    void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override { title_ = utf8; }
     void setCursor(TCursor shape) override { cursor_ = shape; }
     void present(const Canvas& canvas, const Rect& box) override;
@@ -43,7 +43,7 @@ class HeadlessBackend : public Backend {
   private:
     Rect usable_;
     std::deque<Event> queue_;
-    std::optional<WindowSpec> window_;
+    std::optional<WindowOptions> window_;
     std::string title_;
     TCursor cursor_ = crDefault;
     int presents_ = 0;

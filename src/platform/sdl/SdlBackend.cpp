@@ -86,13 +86,13 @@ Rect SdlBackend::usableBounds() {
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
-void SdlBackend::openWindow(const WindowSpec& spec) {
+void SdlBackend::openWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (spec.stayOnTop)
+    if (options.stayOnTop)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    window_ = SDL_CreateWindow(spec.title.c_str(), spec.client.left, spec.client.top,
-                               std::max(spec.client.width(), 1), std::max(spec.client.height(), 1),
-                               flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), options.client.left, options.client.top,
+                               std::max(options.client.width(), 1),
+                               std::max(options.client.height(), 1), flags);
     if (!window_) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }

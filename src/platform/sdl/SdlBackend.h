@@ -22,7 +22,7 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     Rect usableBounds() override;
-    void openWindow(const WindowSpec& spec) override;
+    void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override;
     void setCursor(TCursor shape) override;
     void present(const Canvas& canvas, const Rect& box) override;
