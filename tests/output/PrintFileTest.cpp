@@ -19,6 +19,7 @@ namespace {
 
 using test::readFile;
 using test::writeFile;
+using namespace std::string_literals;
 
 const std::string kSetup =
     "\x1B"
@@ -67,7 +68,7 @@ TEST_F(PrintFile, OutsideTheClientAreaPrintsBlack) {
     narrow.fillRect(Rect{0, 0, 4, 100}, clWhite);
     // Height 49 prints y = 20 and 21; columns 4 to 7 lie outside the 4 pixels of the client area.
     writePrintFile(narrow, 20, 49, settings);
-    const std::string printed = "\x1B*b2W\x00\xFF";
+    const std::string printed = "\x1B*b2W\x00\xFF"s;
     const std::string rows = std::string(printed) + printed;
     ASSERT_EQ(printed.size(), 7u);
     EXPECT_EQ(readFile("bild.pcl"), kSetup + rows + rows + kEnd);
@@ -187,13 +188,13 @@ TEST_F(BitmapFile, RowsRunFromTheBottomWithTheFiveColours) {
         "\x00\xFF\x00"
         "\xFF\xFF\xFF"
         "\x00\x00\x00"
-        "\x00\x00\x00";
+        "\x00\x00\x00"s;
     ASSERT_EQ(first.size(), 24u);
     EXPECT_EQ(file.substr(54, 24), first);
     EXPECT_EQ(file.substr(54 + 24, 72), std::string(72, '\xFF'));
     EXPECT_EQ(file.substr(54 + 96, 2 * 96), std::string(2 * 96, '\xFF'));
     // y = 19 is the last row.
-    EXPECT_EQ(file.substr(54 + 3 * 96, 3), "\xFF\x00\x00");
+    EXPECT_EQ(file.substr(54 + 3 * 96, 3), "\xFF\x00\x00"s);
 }
 
 struct TinyCase {
