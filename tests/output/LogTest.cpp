@@ -156,5 +156,17 @@ TEST_F(LogFile, FullDiskEndsTheLogOnceAndTheCyclesGoOn) {
     log.logende(simulation.settings);
 }
 
+// What the file still held back fails at the close: reported by the close, the log closed all
+// the same.
+TEST_F(LogFile, FailingCloseStillClosesTheLog) {
+    std::filesystem::create_symlink("/dev/full", "logfile.txt");
+    log.logstart(simulation.settings);
+    cycles(2);
+    EXPECT_THROW(log.logende(simulation.settings), IoError);
+    EXPECT_FALSE(log.logOpen());
+    EXPECT_FALSE(simulation.settings.logActive);
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace zn

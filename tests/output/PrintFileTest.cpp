@@ -18,7 +18,6 @@ namespace zn {
 namespace {
 
 using test::readFile;
-using test::writeFile;
 using namespace std::string_literals;
 
 const std::string kSetup =

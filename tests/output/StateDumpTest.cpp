@@ -17,7 +17,6 @@ namespace zn {
 namespace {
 
 using test::readFile;
-using test::writeFile;
 
 // The lines of a dump, each checked to end with CR LF (the last one included).
 std::vector<std::string> dumpLines(const std::string& text) {
