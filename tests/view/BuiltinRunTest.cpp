@@ -20,7 +20,9 @@ constexpr int clientHeight = 1024;
 constexpr std::uint64_t afterInitialisation = 0x4FF96B78F58B7A6AULL;
 constexpr std::uint64_t after200Cycles = 0x537B17C10D6EB66CULL;
 
-void expectPicture(const Canvas& canvas, std::uint64_t expected, const char* name) {
+// The pictures were frozen with the Liberation Sans family; another family draws other names.
+void expectPicture(const TestWindow& window, std::uint64_t expected, const char* name) {
+    const Canvas& canvas = window.image();
     const std::uint64_t actual = checksum(canvas);
     if (const char* folder = std::getenv("ZN_VIEW_IMAGES")) {
         const std::string path = std::string(folder) + "/" + name + ".ppm";
@@ -28,7 +30,9 @@ void expectPicture(const Canvas& canvas, std::uint64_t expected, const char* nam
     }
     char text[32];
     std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(actual));
-    EXPECT_EQ(actual, expected) << name << " now has checksum " << text;
+    EXPECT_EQ(actual, expected) << name << " now has checksum " << text << " (font family "
+                                << window.fonts().family()
+                                << "); set ZN_VIEW_IMAGES to a folder to see the picture";
 }
 
 class BuiltinRun : public ::testing::Test {
@@ -45,7 +49,7 @@ TEST_F(BuiltinRun, InitialisationSetsTheFontAndDrawsTheBarAndTheNetwork) {
     EXPECT_EQ(canvas.Font.Height, 14);
     EXPECT_EQ(countOther(canvas, {0, 0, clientWidth, 19}, clLime), 0);
     expectResting(canvas);
-    expectPicture(canvas, afterInitialisation, "initialised");
+    expectPicture(rig.window, afterInitialisation, "initialised");
 }
 
 TEST_F(BuiltinRun, TwoHundredCycles) {
@@ -53,7 +57,7 @@ TEST_F(BuiltinRun, TwoHundredCycles) {
         rig.simulation.singleCycle();
     EXPECT_EQ(rig.simulation.cycle, 200);
     EXPECT_EQ(rig.simulation.counterY, 1063 - 80);
-    expectPicture(canvas, after200Cycles, "cycle-200");
+    expectPicture(rig.window, after200Cycles, "cycle-200");
 }
 
 // Each cycle, the inside of every placed cell's mark shows its display state.

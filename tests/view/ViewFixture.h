@@ -29,6 +29,9 @@ class TestWindow : public ViewWindow {
     int Height() const override { return canvas_.height() + 39; }
     void setCursor(TCursor cursor) override { cursors.push_back(cursor); }
 
+    const Canvas& image() const { return canvas_; }
+    const Fonts& fonts() const { return fonts_; }
+
     std::vector<TCursor> cursors;
 
   private:
