@@ -24,6 +24,12 @@ TColor fromWord(std::uint32_t w) {
     return toWord(w);
 }
 
+// Most spans are a few pixels long: a plain loop beats the set-up of a library fill.
+inline void fillWords(std::uint32_t* p, long long n, std::uint32_t word) {
+    for (long long i = 0; i < n; ++i)
+        p[i] = word;
+}
+
 // The largest X >= 0 with X^2 B^2 <= A^2 (B^2 - Y^2), for 0 <= Y <= B; any X when B is 0.
 long long maxAcross(long long a, long long b, long long y) {
     if (b == 0)
@@ -56,6 +62,13 @@ int ellipseRowLo(long long w, long long h, long long j) {
     if ((a - across) % 2 != 0)
         --across;  // the doubled offsets of pixel centres share A's parity
     return static_cast<int>((a - across) / 2);
+}
+
+// The first interior pixel of row j: a shape pixel is outline when one of its four neighbours
+// lies outside the shape, and rows beyond the box count as empty.
+long long ellipseRowInner(long long w, long long h, long long j) {
+    auto lo = [&](long long k) -> long long { return k < 0 || k >= h ? w : ellipseRowLo(w, h, k); };
+    return std::max({lo(j - 1), lo(j + 1), lo(j) + 1});
 }
 
 }  // namespace
@@ -120,7 +133,7 @@ void Canvas::span(int y, long long x0, long long x1, std::uint32_t word, bool ch
         return;
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
     if (!checked) {
-        std::fill(row + x0, row + x1, word);
+        fillWords(row + x0, x1 - x0, word);
         return;
     }
     for (long long x = x0; x < x1; ++x) {
@@ -156,7 +169,7 @@ void Canvas::brushSpan(int y, long long x0, long long x1, bool checked) {
     }
 }
 
-const std::vector<int>& Canvas::ellipseRows(int w, int h) {
+const std::vector<Canvas::EllipseRow>& Canvas::ellipseRows(int w, int h) {
     const std::uint64_t key = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
     auto it = ellipses_.find(key);
     if (it != ellipses_.end())
@@ -164,9 +177,10 @@ const std::vector<int>& Canvas::ellipseRows(int w, int h) {
     // Only a handful of sizes are drawn; a runaway caller just starts the table afresh.
     if (ellipses_.size() > 64)
         ellipses_.clear();
-    std::vector<int> rows(static_cast<std::size_t>(h));
-    for (int j = 0; j < h; ++j)
-        rows[j] = ellipseRowLo(w, h, j);
+    std::vector<EllipseRow> rows(static_cast<std::size_t>(h));
+    for (int j = 0; j < h; ++j) {
+        rows[j] = {ellipseRowLo(w, h, j), static_cast<int>(ellipseRowInner(w, h, j))};
+    }
     return ellipses_.emplace(key, std::move(rows)).first->second;
 }
 
@@ -180,37 +194,44 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const Rect box{x1, y1, x2, y2};
     if (w == 0 || h == 0 || box.intersected(clip_).empty())
         return;
-    const bool checked = !clean(box);
-    const std::vector<int>* table = w <= kCachedEllipse && h <= kCachedEllipse
-                                        ? &ellipseRows(static_cast<int>(w), static_cast<int>(h))
-                                        : nullptr;
-    // Rows beyond the box count as empty, so the rows next to them have no interior.
-    auto lo = [&](long long j) -> long long {
-        if (j < 0 || j >= h)
-            return w;
-        return table ? (*table)[static_cast<std::size_t>(j)] : ellipseRowLo(w, h, j);
-    };
     const std::uint32_t pen = toWord(Pen.Color);
-    const long long jFirst = std::max<long long>(0, static_cast<long long>(clip_.top) - y1);
-    const long long jEnd = std::min<long long>(h, static_cast<long long>(clip_.bottom) - y1);
-    long long above = lo(jFirst - 1);
-    long long here = lo(jFirst);
-    for (long long j = jFirst; j < jEnd; ++j) {
-        const long long below = lo(j + 1);
-        const int y = static_cast<int>(y1 + j);
-        // A shape pixel is outline when one of its four neighbours lies outside the shape.
-        const long long inner = std::max({above, below, here + 1});
-        const long long left = x1 + here;
-        const long long right = x2 - here;  // exclusive
-        if (2 * inner >= w) {
-            span(y, left, right, pen, checked);
-        } else {
-            span(y, left, x1 + inner, pen, checked);
-            brushSpan(y, x1 + inner, x2 - inner, checked);
-            span(y, x2 - inner, right, pen, checked);
+    if (w <= kCachedEllipse && h <= kCachedEllipse && clean(box)) {
+        // The common case: a small shape clear of every control, row tables from the cache.
+        const auto& rows = ellipseRows(static_cast<int>(w), static_cast<int>(h));
+        const std::uint32_t brush = toWord(Brush.Color);
+        std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y1) * width_ + x1;
+        for (int j = 0; j < h; ++j, line += width_) {
+            const int lo = rows[j].lo;
+            const int inner = rows[j].inner;
+            if (2 * inner >= w) {
+                fillWords(line + lo, w - 2 * lo, pen);
+                continue;
+            }
+            fillWords(line + lo, inner - lo, pen);
+            fillWords(line + w - inner, inner - lo, pen);
+            if (Brush.Style == bsSolid) {
+                fillWords(line + inner, w - 2 * inner, brush);
+            } else if (Brush.Style == bsBDiagonal) {
+                brushSpan(y1 + j, x1 + inner, x2 - inner, false);
+            }
         }
-        above = here;
-        here = below;
+    } else {
+        const long long jFirst = std::max<long long>(0, static_cast<long long>(clip_.top) - y1);
+        const long long jEnd = std::min<long long>(h, static_cast<long long>(clip_.bottom) - y1);
+        for (long long j = jFirst; j < jEnd; ++j) {
+            const int y = static_cast<int>(y1 + j);
+            const long long lo = ellipseRowLo(w, h, j);
+            const long long inner = ellipseRowInner(w, h, j);
+            const long long left = x1 + lo;
+            const long long right = x2 - lo;  // exclusive
+            if (2 * inner >= w) {
+                span(y, left, right, pen, true);
+            } else {
+                span(y, left, x1 + inner, pen, true);
+                brushSpan(y, x1 + inner, x2 - inner, true);
+                span(y, x2 - inner, right, pen, true);
+            }
+        }
     }
     mark(box);
 }
@@ -347,23 +368,23 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
     // Captions pass their own limit and ignore the exclusions; the canvas font passes clip_.
     const bool own = &limit == &clip_;
     const bool checked = own ? !clean(box) : !(box.intersected(limit) == box);
-    const std::uint8_t* ink = g.ink.data();
-    for (int r = 0; r < g.rows; ++r) {
-        const int py = box.top + r;
-        if (checked && (py < limit.top || py >= limit.bottom)) {
-            ink += g.width;
-            continue;
+    if (!checked) {
+        std::uint32_t* origin =
+            pixels_.data() + static_cast<std::size_t>(box.top) * width_ + box.left;
+        for (const Glyph::Run& run : g.runs) {
+            fillWords(origin + static_cast<std::size_t>(run.row) * width_ + run.col, run.length,
+                      word);
         }
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * width_;
-        for (int c = 0; c < g.width; ++c) {
-            if (!ink[c])
-                continue;
-            const int px = box.left + c;
-            if (checked && (own ? !visible(px, py) : !limit.contains(px, py)))
-                continue;
-            row[px] = word;
+    } else {
+        for (const Glyph::Run& run : g.runs) {
+            const int py = box.top + run.row;
+            for (int c = 0; c < run.length; ++c) {
+                const int px = box.left + run.col + c;
+                if (own ? visible(px, py) : limit.contains(px, py)) {
+                    pixels_[static_cast<std::size_t>(py) * width_ + px] = word;
+                }
+            }
         }
-        ink += g.width;
     }
     if (own) {
         mark(box);
@@ -377,36 +398,42 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
 void Canvas::TextOut(int x, int y, std::string_view text) {
     FontSize& size = face();
     const int cell = Font.Height > 0 ? Font.Height : size.cellHeight();
-    const std::uint32_t ink = toWord(Font.Color);
-    const bool opaque = Brush.Style == bsSolid;
-    const std::uint32_t paper = toWord(Brush.Color);
     const long long top = y;
     const long long bottom = top + cell;
+    // The cells lie side by side: with a solid brush their row of boxes is painted in one go
+    // before any glyph, so a glyph reaching into its neighbour's cell keeps its ink.
+    if (Brush.Style == bsSolid && bottom > clip_.top && top < clip_.bottom) {
+        long long end = x;
+        for (char ch : text) {
+            end += size.byte(static_cast<unsigned char>(ch)).advance;
+            if (end >= clip_.right)
+                break;
+        }
+        if (end > clip_.left && x < clip_.right && end > x) {
+            const Rect cells{std::max(x, clip_.left),
+                             static_cast<int>(std::max<long long>(top, clip_.top)),
+                             static_cast<int>(std::min<long long>(end, clip_.right)),
+                             static_cast<int>(std::min<long long>(bottom, clip_.bottom))};
+            const bool checked = !clean(cells);
+            const std::uint32_t paper = toWord(Brush.Color);
+            for (int row = cells.top; row < cells.bottom; ++row) {
+                span(row, cells.left, cells.right, paper, checked);
+            }
+            mark(cells);
+        }
+    }
+    if (top <= static_cast<long long>(clip_.top) - 64 || top >= clip_.bottom)
+        return;
+    const std::uint32_t ink = toWord(Font.Color);
     long long cx = x;
     for (char ch : text) {
-        const Glyph& g = size.byte(static_cast<unsigned char>(ch));
-        const long long next = cx + g.advance;
         // Far beyond the clip nothing more can show; the coordinates stay in range as well.
         if (cx > static_cast<long long>(clip_.right) + 64)
             break;
-        if (next > clip_.left - 64) {
-            if (opaque && next > cx && bottom > clip_.top && top < clip_.bottom &&
-                next > clip_.left && cx < clip_.right) {
-                const Rect cellBox{static_cast<int>(std::max<long long>(cx, clip_.left)),
-                                   static_cast<int>(std::max<long long>(top, clip_.top)),
-                                   static_cast<int>(std::min<long long>(next, clip_.right)),
-                                   static_cast<int>(std::min<long long>(bottom, clip_.bottom))};
-                const bool checked = !clean(cellBox);
-                for (int row = cellBox.top; row < cellBox.bottom; ++row) {
-                    span(row, cellBox.left, cellBox.right, paper, checked);
-                }
-                mark(cellBox);
-            }
-            if (top > static_cast<long long>(clip_.top) - 64 && top < clip_.bottom) {
-                drawGlyph(g, cx, y, ink, clip_);
-            }
-        }
-        cx = next;
+        const Glyph& g = size.byte(static_cast<unsigned char>(ch));
+        if (cx + g.advance > clip_.left - 64)
+            drawGlyph(g, cx, y, ink, clip_);
+        cx += g.advance;
     }
 }
 

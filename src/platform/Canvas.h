@@ -79,8 +79,13 @@ class Canvas {
     const std::uint32_t* data() const { return pixels_.data(); }
 
   private:
-    // The first pixel of each row of an ellipse's shape, counted from the left edge of its box.
-    const std::vector<int>& ellipseRows(int w, int h);
+    // Per row of an ellipse: its first shape pixel and its first interior pixel, counted from
+    // the left edge of its box (the interior is empty when it reaches the middle).
+    struct EllipseRow {
+        int lo;
+        int inner;
+    };
+    const std::vector<EllipseRow>& ellipseRows(int w, int h);
     FontSize& face() const;
     bool clean(const Rect& box) const;
     bool visible(int x, int y) const;
@@ -100,7 +105,7 @@ class Canvas {
     int penY_ = 0;
     int dotPhase_ = 0;
     Rect clip_;  // the client area, within the paint clip while there is one
-    std::unordered_map<std::uint64_t, std::vector<int>> ellipses_;
+    std::unordered_map<std::uint64_t, std::vector<EllipseRow>> ellipses_;
     mutable FontSize* face_ = nullptr;
     mutable int faceHeight_ = 0;
 };

@@ -179,6 +179,18 @@ class FontFace {
                                                                  : false;
                 g.ink[static_cast<std::size_t>(r) * g.width + c] = ink ? 1 : 0;
             }
+            const std::uint8_t* line = g.ink.data() + static_cast<std::size_t>(r) * g.width;
+            for (int c = 0; c < g.width;) {
+                if (!line[c]) {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                while (end < g.width && line[end])
+                    ++end;
+                g.runs.push_back({r, c, end - c});
+                c = end;
+            }
         }
         return g;
     }

@@ -12,14 +12,21 @@
 
 namespace zn {
 
-// One rendered glyph: ink is 1, paper 0, rows of width bytes.
+// One rendered glyph: ink is 1, paper 0, rows of width bytes; the same ink as horizontal runs,
+// which is what drawing walks.
 struct Glyph {
+    struct Run {
+        int row;
+        int col;
+        int length;
+    };
     int advance = 0;  // pixels the pen moves on
     int left = 0;     // first column, from the pen position
     int top = 0;      // first row, from the top of the character cell
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> ink;
+    std::vector<Run> runs;
 };
 
 // The open font file; FreeType stays inside Fonts.cpp.
