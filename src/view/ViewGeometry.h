@@ -5,14 +5,9 @@
 #include <cstdint>
 
 #include "model/Network.h"
+#include "platform/Events.h"
 
 namespace zn {
-
-struct Point {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Point&) const = default;
-};
 
 // Positions far off the grid wrap as 32-bit signed arithmetic does.
 constexpr std::int32_t wrap32(std::int64_t value) {
