@@ -1,5 +1,6 @@
 // Canvas hot paths on a 1280 x 1024 canvas: a radius-16 cell circle with the resting pen and
 // brush, and a three-character name at height 14.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 

@@ -34,8 +34,9 @@ inline void fillWords(std::uint32_t* p, long long n, std::uint32_t word) {
 long long maxAcross(long long a, long long b, long long y) {
     if (b == 0)
         return a;
-    double exact = static_cast<double>(a) * std::sqrt(static_cast<double>(b * b - y * y)) /
-                   static_cast<double>(b);
+    const double root =
+        std::sqrt(static_cast<double>(b - y) * static_cast<double>(b + y));  // no 64-bit overflow
+    const double exact = static_cast<double>(a) * root / static_cast<double>(b);
     long long x = static_cast<long long>(exact);
     // Below 2^15 the products are exact in 64 bits: settle the rounding of the square root.
     if (a < (1 << 15) && b < (1 << 15)) {
@@ -52,7 +53,7 @@ long long maxAcross(long long a, long long b, long long y) {
 // (A = w - 1, B = h - 1 the axes through the outer pixel centres), a pixel belongs to the shape
 // when the ellipse reaches within half a pixel of its centre horizontally or vertically: the
 // pixels a midpoint rasteriser picks, the same in all four quadrants.
-int ellipseRowLo(long long w, long long h, long long j) {
+long long ellipseRowLo(long long w, long long h, long long j) {
     const long long a = w - 1;
     const long long b = h - 1;
     const long long y = std::llabs(2 * j - b);
@@ -61,7 +62,7 @@ int ellipseRowLo(long long w, long long h, long long j) {
     across = std::min(across, a);
     if ((a - across) % 2 != 0)
         --across;  // the doubled offsets of pixel centres share A's parity
-    return static_cast<int>((a - across) / 2);
+    return (a - across) / 2;
 }
 
 // The first interior pixel of row j: a shape pixel is outline when one of its four neighbours
@@ -179,7 +180,8 @@ const std::vector<Canvas::EllipseRow>& Canvas::ellipseRows(int w, int h) {
         ellipses_.clear();
     std::vector<EllipseRow> rows(static_cast<std::size_t>(h));
     for (int j = 0; j < h; ++j) {
-        rows[j] = {ellipseRowLo(w, h, j), static_cast<int>(ellipseRowInner(w, h, j))};
+        rows[j] = {static_cast<int>(ellipseRowLo(w, h, j)),
+                   static_cast<int>(ellipseRowInner(w, h, j))};
     }
     return ellipses_.emplace(key, std::move(rows)).first->second;
 }
@@ -249,7 +251,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int yFirst = std::max(y1, clip_.top);
     const int yEnd = std::min(y2, clip_.bottom);
     for (int y = yFirst; y < yEnd; ++y) {
-        if (y == y1 || y == y2 - 1 || x2 - x1 <= 2) {
+        if (y == y1 || y == y2 - 1 || static_cast<long long>(x2) - x1 <= 2) {
             span(y, x1, x2, pen, checked);
         } else {
             span(y, x1, x1 + 1LL, pen, checked);
@@ -309,9 +311,8 @@ void Canvas::LineTo(int x, int y) {
                    static_cast<int>(std::max<long long>(bt, clipBox.top)),
                    static_cast<int>(std::min<long long>(br, clipBox.right)),
                    static_cast<int>(std::min<long long>(bb, clipBox.bottom))};
-    const bool checked = !(box == Rect{static_cast<int>(bl), static_cast<int>(bt),
-                                       static_cast<int>(br), static_cast<int>(bb)} &&
-                           clean(box));
+    const bool checked = !(bl >= clipBox.left && bt >= clipBox.top && br <= clipBox.right &&
+                           bb <= clipBox.bottom && clean(box));
 
     // Only the steps whose major coordinate falls inside the clip are walked.
     const long long c0 = xMajor ? x0 : y0;

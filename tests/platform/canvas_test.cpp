@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -402,6 +403,37 @@ TEST_F(CanvasTest, DrawingsPastTheClientEdgeAreClipped) {
     // 2000 steps across, 10 down: x = 0 is step 1000 at y = 55, x = 199 step 1199 at y = 56.
     EXPECT_EQ(c().Pixels(0, 55), clLime);
     EXPECT_EQ(c().Pixels(199, 56), clLime);
+    EXPECT_EQ(c().takeChanged(), (Rect{0, 0, 200, 120}));
+}
+
+// Coordinates at the ends of the integer range draw what falls inside and nothing else, with
+// no overflow on the way (the sanitizer build checks the arithmetic).
+TEST_F(CanvasTest, ExtremeCoordinatesAreClippedSafely) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    c().Brush.Color = clBlue;
+    c().setExcluded({{0, 0, 10, 10}});
+    c().Ellipse(kMin, kMin, kMax, kMax);
+    EXPECT_EQ(c().Pixels(100, 60), clBlue);  // deep inside the huge disc
+    c().Rectangle(kMin, kMin, kMax, kMax);
+    c().Rectangle(kMax, kMax, kMin, kMin);
+    c().Ellipse(kMax - 1, kMax - 1, kMax, kMax);
+    c().MoveTo(kMin, kMin);
+    c().LineTo(kMax, kMax);
+    c().MoveTo(kMax, kMin);
+    c().LineTo(kMin, kMax);
+    c().Pen.Style = psDot;
+    c().MoveTo(kMin, 50);
+    c().LineTo(kMax, 50);
+    c().TextOut(kMin, kMin, "AA");
+    c().TextOut(kMax - 3, 20, "AA");
+    c().TextOut(-100000, 20, std::string(5000, 'M'));
+    c().Font.Height = kMin;
+    c().TextOut(10, 10, "A");
+    c().Font.Height = kMax;
+    EXPECT_GT(c().TextWidth("A"), 0);
+    c().drawCaption({kMin, kMin, kMax, kMax}, "AA", kMax, clBlack);
+    EXPECT_EQ(c().Pixels(5, 5), clWhite);  // the excluded corner
     EXPECT_EQ(c().takeChanged(), (Rect{0, 0, 200, 120}));
 }
 
