@@ -23,15 +23,25 @@ IoError::IoError(std::string file, std::string reason)
       reason_(std::move(reason)) {}
 
 OutputFile::OutputFile(std::string name, Mode mode) : name_(std::move(name)) {
-    if (mode == Mode::Replace)
-        tempName_ = name_ + ".tmp" + std::to_string(::getpid());
-    const std::string& path = tempName_.empty() ? name_ : tempName_;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        // Nothing was created, so there is no temporary to remove.
-        tempName_.clear();
-        fail("open");
+    if (mode == Mode::Truncate) {
+        fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else {
+        // A fresh temporary beside the target; a name already taken (a leftover of a crashed
+        // run, or another replacement of the same file) is never written over.
+        const std::string base = name_ + ".tmp" + std::to_string(::getpid());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                tempName_ = std::move(candidate);
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+        }
     }
+    if (fd_ < 0)
+        fail("open");
     buffer_.reserve(kFlushAt);
 }
 

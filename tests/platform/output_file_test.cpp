@@ -150,6 +150,19 @@ TEST_F(OutputFileTest, AbandonedReplaceLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(OutputFileTest, TwoReplacementsOfOneFileKeepApart) {
+    const std::string name = path("zustand.txt");
+    OutputFile first(name, OutputFile::Mode::Replace);
+    OutputFile second(name, OutputFile::Mode::Replace);
+    first.write("first");
+    second.write("second");
+    first.close();
+    EXPECT_EQ(contents(name), "first");
+    second.close();
+    EXPECT_EQ(contents(name), "second");
+    EXPECT_EQ(entries(), 1);
+}
+
 // A folder of the target's name cannot be replaced by a file: the rename fails.
 TEST_F(OutputFileTest, FailedRenameThrowsAndRemovesTheTemporary) {
     const std::string name = path("zustand.txt");
