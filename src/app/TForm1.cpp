@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/BuiltinNetwork.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
 #include "platform/Application.h"
@@ -19,7 +20,10 @@ constexpr int keptBottom = 60;
 
 }  // namespace
 
-TForm1::TForm1(Application& app)
+TForm1::TForm1(Application& app) : TForm1(app, networkText(), scheduleText()) {}
+
+TForm1::TForm1(Application& app, std::vector<std::string> description,
+               std::vector<std::string> schedule)
     : Form(app),
       StaticText1(*this, {0, 0, 99, barHeight, "Space=Einzelzyklen", clYellow, crDefault, true}),
       StaticText2(*this, {264, 0, 89, barHeight, "Zustandsausgabe", clSilver, crHandPoint, false}),
@@ -40,7 +44,7 @@ TForm1::TForm1(Application& app)
                    {216, 0, 46, barHeight, std::string(14, '-'), clYellow, crDefault, false}),
       StaticText11(*this,
                    {112, 0, 93, barHeight, "Simulation bis Stop", clSilver, crHandPoint, true}),
-      simulation_(*this),
+      simulation_(*this, std::move(description), std::move(schedule)),
       view_(*this, simulation_),
       // A log write that fails inside a cycle ends log writing; the cycles go on.
       log_([&app](const IoError& error) { app.reportError(error); }) {

@@ -2,7 +2,9 @@
 // so created) in the order of its form description, the simulation it shows and its handlers.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/Log.h"
 #include "platform/Form.h"
@@ -21,6 +23,9 @@ class Application;
 class TForm1 : public Form, public ViewWindow, public ViewHooks {
   public:
     explicit TForm1(Application& app);
+    // The same window over another description and schedule (lines without line ends).
+    TForm1(Application& app, std::vector<std::string> description,
+           std::vector<std::string> schedule);
 
     StaticText StaticText1;
     StaticText StaticText2;
