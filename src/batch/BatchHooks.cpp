@@ -6,30 +6,31 @@
 
 namespace zn::batch {
 
-void BatchHooks::logStep() {
-    ViewHooks::logStep();
+void Observers::cycleStarting() {
     if (!simulation_)
         return;
     for (CycleObserver* observer : observers_)
         observer->cycleStarting(*simulation_);
 }
 
-void BatchHooks::cellFired(TZelle& cell) {
-    ViewHooks::cellFired(cell);
+void Observers::cellFired(const TZelle& cell) {
     if (!simulation_)
         return;
     for (CycleObserver* observer : observers_)
         observer->cellFired(simulation_->cycle, cell);
 }
 
-void BatchHooks::cycleDone() {
-    ViewHooks::cycleDone();
+void Observers::cycleDone() {
     if (!simulation_)
         return;
-    // The cycle counter has already moved on to the next cycle.
     const std::int32_t finished = wrappingSub(simulation_->cycle, 1);
     for (CycleObserver* observer : observers_)
         observer->cycleFinished(*simulation_, finished);
+}
+
+void BatchHooks::reportError(const std::exception& error) {
+    if (firstError_.empty())
+        firstError_ = error.what();
 }
 
 }  // namespace zn::batch

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "view/ViewHooks.h"
@@ -25,19 +27,39 @@ class CycleObserver {
     virtual void cycleFinished(const Simulation& /*simulation*/, std::int32_t /*cycle*/) {}
 };
 
-class BatchHooks : public ViewHooks {
+// Turns the simulation's hooks into the observers' calls; whichever hooks a run uses (the
+// batch's own or the window's) forward to one of these.
+class Observers {
   public:
     // The simulation is made with its hooks, so it is given to them afterwards.
     void watch(const Simulation& simulation) { simulation_ = &simulation; }
     void add(CycleObserver& observer) { observers_.push_back(&observer); }
 
-    void logStep() override;
-    void cellFired(TZelle& cell) override;
-    void cycleDone() override;
+    // From the log step, the first step of a cycle.
+    void cycleStarting();
+    void cellFired(const TZelle& cell);
+    // From the end of a cycle, when the cycle counter has already moved on.
+    void cycleDone();
 
   private:
     const Simulation* simulation_ = nullptr;
     std::vector<CycleObserver*> observers_;
+};
+
+// The hooks of a run without a window: no drawing, only the observers.
+class BatchHooks : public ViewHooks {
+  public:
+    Observers observers;
+
+    void logStep() override { observers.cycleStarting(); }
+    void cellFired(TZelle& cell) override { observers.cellFired(cell); }
+    void cycleDone() override { observers.cycleDone(); }
+    // What the simulation could not write (the protocol file); the first one is kept.
+    void reportError(const std::exception& error) override;
+    const std::string& firstError() const { return firstError_; }
+
+  private:
+    std::string firstError_;
 };
 
 }  // namespace zn::batch

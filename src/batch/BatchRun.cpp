@@ -7,6 +7,7 @@
 
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
+#include "batch/Engine.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
@@ -56,16 +57,6 @@ std::vector<std::string> readInput(const std::optional<std::string>& path,
     }
 }
 
-// Hooks that also keep what the simulation could not write (the protocol file).
-class RunHooks : public BatchHooks {
-  public:
-    void reportError(const std::exception& error) override {
-        if (errors.empty())
-            errors = error.what();
-    }
-    std::string errors;
-};
-
 void generate(const Options& options) {
     if (options.copies > maxCopies)
         throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
@@ -82,9 +73,14 @@ void run(const Options& options, Streams streams) {
     std::vector<std::string> description = readInput(options.network, networkText(), "network");
     std::vector<std::string> schedule = readInput(options.schedule, scheduleText(), "schedule");
 
-    RunHooks hooks;
-    Simulation simulation(hooks, std::move(description), schedule);
-    hooks.watch(simulation);
+    std::unique_ptr<WindowEngine> window;
+    std::unique_ptr<Engine> plain;
+    if (options.needsWindow())
+        window = makeWindowEngine(std::move(description), schedule);
+    else
+        plain = makePlainEngine(std::move(description), schedule);
+    Engine& engine = window ? static_cast<Engine&>(*window) : *plain;
+    Simulation& simulation = engine.simulation();
 
     std::unique_ptr<SpikeCsv> spikes;
     std::unique_ptr<TraceCsv> trace;
@@ -97,12 +93,12 @@ void run(const Options& options, Streams streams) {
         throw Failure{"cannot write " + describe(error)};
     }
 
-    simulation.initialise();
+    engine.start();
     if (simulation.netError) {
         std::string message = "the network names a cell that does not exist; see ";
         message += protocolFile;
-        if (!hooks.errors.empty())
-            message += " (" + hooks.errors + ")";
+        if (!engine.firstError().empty())
+            message += " (" + engine.firstError() + ")";
         throw Failure{message};
     }
     if (!options.pacing)
@@ -114,22 +110,23 @@ void run(const Options& options, Streams streams) {
     std::optional<Progress> progress;
     if (streams.errIsTerminal && !options.quiet)
         progress.emplace(streams.err, options.cycles.value_or(0));
+    Observers& observers = engine.observers();
     if (spikes)
-        hooks.add(*spikes);
+        observers.add(*spikes);
     if (trace)
-        hooks.add(*trace);
+        observers.add(*trace);
     if (raster)
-        hooks.add(*raster);
+        observers.add(*raster);
     if (progress)
-        hooks.add(*progress);
+        observers.add(*progress);
 
     try {
         if (options.cycles) {
             for (std::int32_t k = 0; k < *options.cycles; ++k)
-                simulation.singleCycle();
+                engine.singleCycle();
         } else {
             while (!simulation.scheduleDone)
-                simulation.runUntilStop();
+                engine.runUntilStop();
         }
         if (progress)
             progress->finish();
@@ -137,8 +134,14 @@ void run(const Options& options, Streams streams) {
             spikes->finish();
         if (trace)
             trace->finish();
+        if (options.png)
+            writePng(window->clientArea(), *options.png);
         if (options.dump)
             writeStateDump(simulation, *options.dump);
+        if (options.pcl)
+            window->print(*options.pcl, false);
+        if (options.bmp)
+            window->print(*options.bmp, true);
         if (raster) {
             Fonts fonts;
             writePng(raster->draw(fonts), *options.raster);

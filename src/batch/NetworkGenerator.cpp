@@ -1,6 +1,7 @@
 // Repeats the built-in description and schedule with renamed cells.
 #include "batch/NetworkGenerator.h"
 
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +33,14 @@ Words splitNameLine(const std::string& line) {
     return words;
 }
 
+// Concatenation by appending: the operator chains trip a false warning of the optimiser.
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 bool isDefaultsStart(const std::string& line) {
     return !line.empty() && line[0] == 'f';
 }
@@ -55,7 +64,8 @@ std::string shiftRow(const std::string& rest, std::int32_t shift) {
         return rest;
     const std::size_t end = rest.find(' ', start);
     const std::int64_t row = std::stoll(rest.substr(start, end - start));
-    return " " + std::to_string(row + shift) + (end == std::string::npos ? "" : rest.substr(end));
+    return join(
+        {" ", std::to_string(row + shift), end == std::string::npos ? "" : rest.substr(end)});
 }
 
 }  // namespace
@@ -77,10 +87,8 @@ std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSyna
     const auto indices = cellIndices();
     const auto cellsPerCopy = static_cast<std::int32_t>(indices.size());
     const std::vector<std::string>& text = networkText();
-    // Where the extra synapses start: cell block j of copy k holds the ones with e % copies == k
-    // and (e / copies) % cellsPerCopy == j.
     std::vector<std::string> lines;
-    lines.push_back(" " + std::to_string(copies) + " copies of the built-in network");
+    lines.push_back(join({" ", std::to_string(copies), " copies of the built-in network"}));
     for (std::int32_t copy = 0; copy < copies; ++copy) {
         for (const std::string& line : text) {
             if (isDefaultsStart(line))
@@ -94,15 +102,18 @@ std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSyna
             const std::int32_t index = found == indices.end() ? 0 : found->second;
             const std::string name = copyName(copy, index, words.name);
             if (line[0] == 'c') {
-                lines.push_back(words.keyword + " " + name + words.rest);
+                lines.push_back(join({words.keyword, " ", name, words.rest}));
                 continue;
             }
-            lines.push_back(words.keyword + " " + name + shiftRow(words.rest, rowsPerCopy * copy));
+            lines.push_back(
+                join({words.keyword, " ", name, shiftRow(words.rest, rowsPerCopy * copy)}));
+            // Extra synapse e sits in the block of cell (e / copies) % cellsPerCopy of copy
+            // e % copies, before the block's own synapses.
             const std::int64_t perRound = static_cast<std::int64_t>(copies) * cellsPerCopy;
             for (std::int64_t e = static_cast<std::int64_t>(index) * copies + copy;
                  e < extraSynapses; e += perRound) {
                 const std::int32_t next = (copy + 1) % copies;
-                lines.push_back("c " + copyName(next, index, words.name) + " 0 ");
+                lines.push_back(join({"c ", copyName(next, index, words.name), " 0 "}));
             }
         }
     }
@@ -134,11 +145,11 @@ std::vector<std::string> makeSchedule(std::int32_t copies) {
         const std::string& cycle = words[k + 1];
         const auto found = indices.find(name);
         if (found == indices.end()) {
-            lines.push_back(name + " " + cycle + " ");
+            lines.push_back(join({name, " ", cycle, " "}));
             continue;
         }
         for (std::int32_t copy = 0; copy < copies; ++copy)
-            lines.push_back(copyName(copy, found->second, name) + " " + cycle + " ");
+            lines.push_back(join({copyName(copy, found->second, name), " ", cycle, " "}));
     }
     lines.push_back(". ");
     return lines;

@@ -1,0 +1,49 @@
+// The two ways a batch run drives the simulation: on its own, drawing nothing, or through the
+// program's window run headless, its handlers doing what the keys do.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/BatchHooks.h"
+
+namespace zn {
+class Simulation;
+class Canvas;
+}  // namespace zn
+
+namespace zn::batch {
+
+class Engine {
+  public:
+    virtual ~Engine() = default;
+
+    virtual Simulation& simulation() = 0;
+    virtual Observers& observers() = 0;
+    // The initialisation: for the window, its first paint.
+    virtual void start() = 0;
+    // As the Space key does.
+    virtual void singleCycle() = 0;
+    // As the "u" key does; nothing once the schedule has ended.
+    virtual void runUntilStop() = 0;
+    // The first failure the simulation or the window reported, if any.
+    virtual std::string firstError() const = 0;
+};
+
+std::unique_ptr<Engine> makePlainEngine(std::vector<std::string> description,
+                                        std::vector<std::string> schedule);
+
+// The window's engine also gives the pictures of the window.
+class WindowEngine : public Engine {
+  public:
+    virtual const Canvas& clientArea() const = 0;
+    // The print command of the window, its file moved to `path` afterwards; the bitmap variant
+    // when `bitmap` is set. Throws IoError when the command reports a failure.
+    virtual void print(const std::string& path, bool bitmap) = 0;
+};
+
+std::unique_ptr<WindowEngine> makeWindowEngine(std::vector<std::string> description,
+                                               std::vector<std::string> schedule);
+
+}  // namespace zn::batch
