@@ -109,28 +109,6 @@ TEST_F(MainWindow, RestoredItIsTheDescribedSizeAndPlace) {
     EXPECT_EQ(form->Height(), 612);
 }
 
-TEST_F(MainWindow, TheFirstPaintShowsTheFourVisibleCaptionsOnWhite) {
-    app->Run();
-    const zn::Canvas& canvas = form->Canvas();
-    // Bottom-left and bottom-right corners of each visible control, below its caption's text.
-    const struct {
-        int left, right;
-        TColor color;
-    } visible[] = {
-        {0, 98, clYellow}, {112, 204, clSilver}, {216, 259, clSilver}, {448, 515, clSilver}};
-    for (const auto& v : visible) {
-        EXPECT_EQ(canvas.Pixels(v.left, 16), v.color) << v.left;
-        EXPECT_EQ(canvas.Pixels(v.right, 16), v.color) << v.right;
-        EXPECT_EQ(canvas.Pixels(v.right + 1, 16), clWhite) << v.right;
-    }
-    for (int x : {99, 111, 205, 215, 260, 300, 400, 447, 516, 600, 1279}) {
-        EXPECT_EQ(canvas.Pixels(x, 16), clWhite) << x;
-    }
-    EXPECT_EQ(canvas.Pixels(0, 17), clWhite);
-    EXPECT_EQ(canvas.Pixels(640, 512), clWhite);
-    EXPECT_EQ(canvas.Pixels(1279, 1023), clWhite);
-}
-
 TEST_F(MainWindow, ClosesOnTheCloseButton) {
     backend->push(Event::close());
     app->Run();

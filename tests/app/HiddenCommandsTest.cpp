@@ -1,0 +1,233 @@
+// The three commands the window keeps hidden, run through their handlers in a scratch working
+// folder: the files they write, the window they leave behind, and what a failing write does.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "WindowFixture.h"
+#include "output/PrintFile.h"
+#include "output/StateDump.h"
+#include "platform/OutputFile.h"
+
+namespace zn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HiddenCommands : public WindowTest {
+  protected:
+    void SetUp() override {
+        home_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("zn-app-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        paintAndUnpace();
+    }
+    void TearDown() override {
+        allowFilesUpTo(limit_.rlim_cur);
+        fs::current_path(home_);
+        fs::remove_all(folder_);
+    }
+
+    // Writes past this size fail (as a full disk would) instead of ending the process.
+    void allowFilesUpTo(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit l = limit_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    // Creating anything fails: the working folder is gone.
+    void removeFolder() { fs::remove_all(folder_); }
+
+    void expectRestored() {
+        EXPECT_FALSE(form->StaticText8.Visible.get());
+        EXPECT_FALSE(form->StaticText7.Visible.get());
+        EXPECT_EQ(form->StaticText8.Cursor.get(), crDefault);
+        EXPECT_EQ(form->StaticText7.Cursor.get(), crDefault);
+        EXPECT_EQ(form->StaticText9.Cursor.get(), crHandPoint);
+        EXPECT_EQ(form->Cursor.get(), crDefault);
+        EXPECT_EQ(form->Canvas().Pixels(640, 18), clLime);
+    }
+    void expectOneReportNaming(const std::string& file) {
+        ASSERT_EQ(app->reportedErrors().size(), 1u);
+        EXPECT_NE(app->reportedErrors()[0].find(file), std::string::npos)
+            << app->reportedErrors()[0];
+        EXPECT_EQ(backend->errors().size(), 1u) << "the user was not shown the failure";
+    }
+
+    fs::path home_;
+    fs::path folder_;
+    rlimit limit_{};
+};
+
+TEST_F(HiddenCommands, TheStateDumpIsTheWritersDumpOfTheCurrentState) {
+    keys("     ");
+    form->zustandsausgabe();
+    writeStateDump(sim(), "expected.txt");
+    EXPECT_EQ(slurp("zustand.txt"), slurp("expected.txt"));
+    EXPECT_NE(slurp("zustand.txt").find("\r\n"), std::string::npos);
+    expectRestored();
+    EXPECT_TRUE(form->StaticText2.Visible.get());
+    EXPECT_EQ(form->StaticText2.Cursor.get(), crHandPoint);
+    EXPECT_TRUE(app->reportedErrors().empty());
+}
+
+TEST_F(HiddenCommands, ThePrintFileIsTheWritersRasterOfTheWindow) {
+    keys("   ");
+    form->druckausgabe();
+    writePrintFile(form->Canvas(), form->Width(), form->Height(), sim().settings, "expected.pcl");
+    EXPECT_EQ(slurp("bild.pcl"), slurp("expected.pcl"));
+    EXPECT_GT(slurp("bild.pcl").size(), 54u);
+    expectRestored();
+    EXPECT_EQ(form->StaticText3.Cursor.get(), crHandPoint);
+    EXPECT_FALSE(form->StaticText3.Visible.get());
+}
+
+TEST_F(HiddenCommands, TheLogTakesOneLineForEachCycleWhileItIsOpen) {
+    form->logstart();
+    EXPECT_TRUE(form->StaticText6.Visible.get());
+    EXPECT_TRUE(form->StaticText5.Visible.get());
+    EXPECT_TRUE(sim().settings.logActive);
+    keys("   ");
+    form->logende();
+    keys(" ");
+    EXPECT_EQ(slurp("logfile.txt"), "\r\n       \r\n       \r\n       ");
+    EXPECT_TRUE(form->StaticText4.Visible.get());
+    EXPECT_FALSE(form->StaticText6.Visible.get());
+    EXPECT_FALSE(form->StaticText5.Visible.get());
+    EXPECT_FALSE(sim().settings.logActive);
+    EXPECT_FALSE(form->log().logOpen());
+}
+
+TEST_F(HiddenCommands, ARestartSilencesTheLogButKeepsItOpen) {
+    form->logstart();
+    keys(" ");
+    form->neuinitialisieren();
+    unpace();
+    keys("  ");
+    EXPECT_TRUE(form->log().logOpen());
+    EXPECT_FALSE(sim().settings.logActive);
+    EXPECT_TRUE(form->StaticText6.Visible.get());
+    EXPECT_TRUE(form->StaticText5.Visible.get());
+    EXPECT_FALSE(form->StaticText4.Visible.get());
+    backend->push(Event::close());
+    app->Run();
+    EXPECT_EQ(slurp("logfile.txt"), "\r\n       ");
+}
+
+TEST_F(HiddenCommands, ClosingTheWindowClosesAnOpenLog) {
+    form->logstart();
+    keys("  ");
+    backend->push(Event::close());
+    app->Run();
+    EXPECT_TRUE(app->terminated());
+    EXPECT_FALSE(form->log().logOpen());
+    EXPECT_EQ(slurp("logfile.txt"), "\r\n       \r\n       ");
+}
+
+struct Failing {
+    const char* name;
+    const char* file;
+    void (TForm1::*command)();
+};
+
+class FailingCommand : public HiddenCommands, public ::testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingCommand, AFullDiskIsReportedTheOldFileKeptAndTheWindowRestored) {
+    const Failing f = GetParam();
+    const std::string old = "an older file\r\n";
+    spit(f.file, old);
+    keys("  ");
+    allowFilesUpTo(16);
+    (form->*f.command)();
+    allowFilesUpTo(limit_.rlim_cur);
+    expectOneReportNaming(f.file);
+    EXPECT_EQ(slurp(f.file), old);
+    expectRestored();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+}
+
+TEST_P(FailingCommand, AMissingFolderIsReportedAndTheWindowRestored) {
+    const Failing f = GetParam();
+    removeFolder();
+    (form->*f.command)();
+    expectOneReportNaming(f.file);
+    expectRestored();
+    keys(" ");
+    EXPECT_EQ(sim().cycle, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailingCommand,
+                         ::testing::Values(Failing{"Dump", "zustand.txt", &TForm1::zustandsausgabe},
+                                           Failing{"Print", "bild.pcl", &TForm1::druckausgabe}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HiddenCommands, TheDumpCommandShowsItsCaptionAgainAfterAFailure) {
+    removeFolder();
+    form->zustandsausgabe();
+    EXPECT_TRUE(form->StaticText2.Visible.get());
+}
+
+TEST_F(HiddenCommands, ALogThatCannotBeCreatedLeavesTheWindowAsItWas) {
+    removeFolder();
+    EXPECT_THROW(form->logstart(), IoError);
+    EXPECT_FALSE(form->log().logOpen());
+    EXPECT_FALSE(sim().settings.logActive);
+    EXPECT_FALSE(form->StaticText6.Visible.get());
+    EXPECT_FALSE(form->StaticText5.Visible.get());
+}
+
+// The log is written in blocks, so a full disk shows after some thousand cycles.
+TEST_F(HiddenCommands, AFailingLogWriteEndsLoggingOnceAndTheCyclesGoOn) {
+    form->logstart();
+    allowFilesUpTo(1000);
+    constexpr int cycles = 8000;
+    for (int i = 0; i < cycles; ++i)
+        form->auswahl(' ');
+    allowFilesUpTo(limit_.rlim_cur);
+    EXPECT_EQ(sim().cycle, cycles);
+    expectOneReportNaming("logfile.txt");
+    EXPECT_FALSE(sim().settings.logActive);
+    EXPECT_FALSE(form->log().logOpen());
+    form->logende();
+    EXPECT_EQ(app->reportedErrors().size(), 1u);
+    EXPECT_TRUE(form->StaticText4.Visible.get());
+    EXPECT_FALSE(form->StaticText5.Visible.get());
+}
+
+TEST_F(HiddenCommands, AFailingLogCloseIsReportedAndTheCaptionsStillChange) {
+    form->logstart();
+    keys("   ");
+    allowFilesUpTo(4);
+    form->logende();
+    allowFilesUpTo(limit_.rlim_cur);
+    expectOneReportNaming("logfile.txt");
+    EXPECT_FALSE(form->log().logOpen());
+    EXPECT_TRUE(form->StaticText4.Visible.get());
+    EXPECT_FALSE(form->StaticText6.Visible.get());
+    EXPECT_FALSE(form->StaticText5.Visible.get());
+    EXPECT_EQ(form->Canvas().Pixels(640, 18), clLime);
+}
+
+}  // namespace
+}  // namespace zn::test
