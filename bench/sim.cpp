@@ -1,5 +1,5 @@
 // Times the simulation: one cycle of the built-in network without the pacing pause, one pacing
-// pause at speed 50, and a paced run until stop against the pauses it is made of.
+// pause at speed 50, and a paced run until stop against as many pauses timed between its cycles.
 #include <chrono>
 #include <cstdio>
 
@@ -36,6 +36,15 @@ double pausesSeconds(zn::Simulation& sim, int count) {
     return secondsSince(start);
 }
 
+// Times one extra pause after every cycle, so that the pauses are measured under the same
+// conditions as the run they are compared with.
+class PauseAfterEachCycle : public zn::SimulationHooks {
+  public:
+    zn::Simulation* sim = nullptr;
+    double seconds = 0;
+    void cycleDone() override { seconds += pausesSeconds(*sim, 1); }
+};
+
 }  // namespace
 
 int main() {
@@ -48,14 +57,16 @@ int main() {
     constexpr int pauses = 100;
     const double pause = pausesSeconds(sim, pauses) / pauses;
 
-    sim.initialise();
+    PauseAfterEachCycle timing;
+    zn::Simulation paced(timing);
+    timing.sim = &paced;
+    paced.initialise();
     const auto start = Clock::now();
-    sim.runUntilStop();
-    const double run = secondsSince(start);
-    const double paced = pausesSeconds(sim, static_cast<int>(sim.cycle));
+    paced.runUntilStop();
+    const double run = secondsSince(start) - timing.seconds;
 
     std::printf("core_cycle_ns: %.1f ns\n", core);
     std::printf("pacing_pause_us: %.1f us\n", pause * 1e6);
-    std::printf("paced_run_ratio: %.4f\n", run / paced);
+    std::printf("paced_run_ratio: %.4f\n", run / timing.seconds);
     return 0;
 }

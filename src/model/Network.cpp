@@ -11,6 +11,7 @@ TZelle& Network::addCell(std::string_view name) {
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
     byName_.insert_or_assign(cell.name, &cell);
+    synapseOrderStale_ = true;
     return cell;
 }
 
@@ -18,6 +19,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
     TSynapse& synapse = synapseStore_.emplace_back();
     synapse.next = source.synapses;
     source.synapses = &synapse;
+    synapseOrderStale_ = true;
     return synapse;
 }
 
@@ -31,6 +33,20 @@ void Network::clear() {
     byName_.clear();
     synapseStore_.clear();
     cellStore_.clear();
+    synapseOrderStale_ = true;
+}
+
+const std::vector<TSynapse*>& Network::synapsesInListOrder() {
+    if (synapseOrderStale_) {
+        synapseOrder_.clear();
+        for (TZelle* cell = cells; cell; cell = cell->next) {
+            for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
+                synapseOrder_.push_back(synapse);
+            }
+        }
+        synapseOrderStale_ = false;
+    }
+    return synapseOrder_;
 }
 
 }  // namespace zn

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zn {
 
@@ -64,11 +65,17 @@ public:
     std::size_t cellCount() const { return cellStore_.size(); }
     std::size_t synapseCount() const { return synapseStore_.size(); }
 
+    // Every synapse of every cell in list order, flattened so that a pass over all of them does
+    // not wait on each `next` in turn. Rebuilt (the only allocation) after the lists changed.
+    const std::vector<TSynapse*>& synapsesInListOrder();
+
 private:
     std::deque<TZelle> cellStore_;
     std::deque<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     std::unordered_map<std::string, TZelle*> byName_;
+    std::vector<TSynapse*> synapseOrder_;
+    bool synapseOrderStale_ = true;
 };
 
 }  // namespace zn

@@ -30,16 +30,15 @@ void deliver(TSynapse& synapse, TZelle& target) {
 }  // namespace
 
 void Simulation::transmitSpikes() {
-    for (TZelle* cell = network.cells; cell; cell = cell->next) {
-        for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
-            TZelle* target = synapse->target;
-            if (!target || synapse->countdown == 0)
-                continue;
-            if (synapse->countdown == 1) {
-                deliver(*synapse, *target);
-            } else if (random.next(drawRange) <= settings.transmitPercent) {
-                synapse->countdown = wrappingSub(synapse->countdown, 1);
-            }
+    // Every synapse of every cell, in list order.
+    for (TSynapse* synapse : network.synapsesInListOrder()) {
+        TZelle* target = synapse->target;
+        if (!target || synapse->countdown == 0)
+            continue;
+        if (synapse->countdown == 1) {
+            deliver(*synapse, *target);
+        } else if (random.next(drawRange) <= settings.transmitPercent) {
+            synapse->countdown = wrappingSub(synapse->countdown, 1);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The cell list and its owner: list order, lookup by name, and dropping a list.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/Network.h"
 
 namespace zn {
@@ -31,6 +33,20 @@ TEST(Network, FindCellMatchesExactlyAndFindsTheNewestOfAName) {
     EXPECT_EQ(network.findCell("sdeX"), nullptr);
     TZelle& newer = network.addCell("Sde");
     EXPECT_EQ(network.findCell("Sde"), &newer);
+}
+
+TEST(Network, TheFlatSynapseOrderFollowsTheListsAndTheirChanges) {
+    Network network;
+    TZelle& a = network.addCell("A");
+    TSynapse& a1 = network.addSynapse(a);
+    TZelle& b = network.addCell("B");
+    TSynapse& b1 = network.addSynapse(b);
+    TSynapse& a2 = network.addSynapse(a);
+    EXPECT_EQ(network.synapsesInListOrder(), (std::vector<TSynapse*>{&b1, &a2, &a1}));
+    TSynapse& b2 = network.addSynapse(b);
+    EXPECT_EQ(network.synapsesInListOrder(), (std::vector<TSynapse*>{&b2, &b1, &a2, &a1}));
+    network.clear();
+    EXPECT_TRUE(network.synapsesInListOrder().empty());
 }
 
 TEST(Network, ClearDropsEverything) {
