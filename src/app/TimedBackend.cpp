@@ -1,0 +1,88 @@
+// The timing figures: printed as "name: value unit" lines, the first present with its wall-clock
+// time so that a caller can measure from the moment it started the program.
+#include "app/TimedBackend.h"
+
+#include <fstream>
+#include <string>
+
+#include "sim/Simulation.h"
+
+namespace zn {
+
+namespace {
+
+// The cycles of a run until stop from the initialisation to the end of the built-in schedule.
+constexpr int pausesCompared = 1001;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+TimedBackend::TimedBackend(std::unique_ptr<Backend> inner, std::ostream& out)
+    : inner_(std::move(inner)), out_(out) {}
+
+TimedBackend::~TimedBackend() {
+    reportMemory();
+}
+
+void TimedBackend::present(const Canvas& canvas, const Rect& box) {
+    inner_->present(canvas, box);
+    if (running_)
+        ++runPresents_;
+    if (!firstPresented_) {
+        firstPresented_ = true;
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        out_ << "first_present_epoch_us: "
+             << std::chrono::duration_cast<std::chrono::microseconds>(since).count() << " us"
+             << std::endl;
+    }
+}
+
+std::optional<Event> TimedBackend::nextEvent() {
+    // The handler of the key that started the run has returned and its drawing is shown.
+    if (running_)
+        endRun();
+    std::optional<Event> event = inner_->nextEvent();
+    if (event && event->kind == Event::Key && event->key == 'u') {
+        running_ = true;
+        runPresents_ = 0;
+        runStart_ = Clock::now();
+    }
+    return event;
+}
+
+void TimedBackend::endRun() {
+    running_ = false;
+    const double run = millisecondsSince(runStart_);
+    out_ << "run_ms: " << run << " ms" << std::endl;
+    out_ << "run_presents: " << runPresents_ << std::endl;
+    SimulationHooks none;
+    Simulation pacing(none);
+    pacing.applySettings();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < pausesCompared; ++i)
+        pacing.pacingPause();
+    out_ << "pacing_ms: " << millisecondsSince(start) << " ms" << std::endl;
+}
+
+void TimedBackend::halt(int code) {
+    reportMemory();
+    inner_->halt(code);
+}
+
+void TimedBackend::reportMemory() {
+    if (memoryReported_)
+        return;
+    memoryReported_ = true;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            out_ << "peak_rss_kb: " << std::stol(line.substr(6)) << " kB" << std::endl;
+    }
+}
+
+}  // namespace zn
