@@ -1,0 +1,215 @@
+// The batch program end to end: its spikes against the window's own run, single cycles and stop
+// marks, its files against the hidden commands' at the same state, and its failures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BatchFixture.h"
+#include "app/TForm1.h"
+#include "batch/Options.h"
+#include "batch/PngFile.h"
+#include "model/BuiltinNetwork.h"
+#include "model/Network.h"
+#include "platform/Application.h"
+#include "platform/HeadlessBackend.h"
+
+namespace zn::test {
+namespace {
+
+// The program's window, headless, noting every firing as a spikes row.
+class SpikeForm : public TForm1 {
+  public:
+    using TForm1::TForm1;
+    void cellFired(TZelle& cell) override {
+        TForm1::cellFired(cell);
+        rows += std::to_string(simulation().cycle) + "," + cell.name + "\r\n";
+    }
+    std::string rows = "cycle,cell\r\n";
+};
+
+struct Window {
+    Window(std::vector<std::string> description = networkText(),
+           std::vector<std::string> schedule = scheduleText()) {
+        auto owned = std::make_unique<HeadlessBackend>();
+        backend = owned.get();
+        app = std::make_unique<Application>(std::move(owned));
+        form = &app->CreateForm<SpikeForm>(std::move(description), std::move(schedule));
+        app->Run();
+        // Pacing changes nothing but the time a cycle takes.
+        form->simulation().settings.speed = -1;
+    }
+    void press(char key) {
+        backend->pushKey(key);
+        app->Run();
+    }
+
+    HeadlessBackend* backend;
+    std::unique_ptr<Application> app;
+    SpikeForm* form;
+};
+
+class BatchRun : public BatchTest {};
+
+TEST_F(BatchRun, BuiltInSpikesAgreeWithTheWindowsRun) {
+    const BatchResult result = run({"--no-pacing", "--spikes", "spikes.csv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    Window window;
+    while (!window.form->simulation().scheduleDone)
+        window.press('u');
+    EXPECT_EQ(window.form->simulation().cycle, 1001);
+    const std::string spikes = readBytes("spikes.csv");
+    EXPECT_EQ(spikes, window.form->rows);
+    // AA, stimulated in cycle 0, fires in cycle 1; st (cycle 10) in 11; AA's own synapse of
+    // delay 18 brings it back every 19 cycles.
+    const std::string first = "cycle,cell\r\n1,AA\r\n11,st\r\n20,AA\r\n39,AA\r\n";
+    EXPECT_EQ(spikes.substr(0, first.size()), first);
+}
+
+// Two cells; X is stimulated at cycle 10, a stop mark at 20, Y at 30, then the end.
+class SmallNetwork : public BatchTest {
+  protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        writeBytes("net.txt", "z X 1 1 \nz Y 1 3 \nf \ns 50.0 \nr 4 \na 0.985 \n<<<\n");
+        writeBytes("sched.txt", "X 10 *** 20 Y 30 . \n");
+    }
+    static BatchResult runSmall(std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"--network", "net.txt",     "--schedule",
+                                              "sched.txt", "--no-pacing", "--spikes",
+                                              "s.csv",     "--trace",     "t.csv"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return run(arguments);
+    }
+    static std::vector<std::string> traceRows() {
+        std::vector<std::string> rows;
+        const std::string text = readBytes("t.csv");
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            rows.push_back(text.substr(at, end - at));
+        return rows;
+    }
+};
+
+TEST_F(SmallNetwork, ByDefaultTheRunGoesOnPastStopMarksToTheScheduleEnd) {
+    const BatchResult result = runSmall({});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // Y's stimulus in the last cycle, 30, would make it fire only in cycle 31.
+    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n11,X\r\n");
+    const std::vector<std::string> rows = traceRows();
+    ASSERT_EQ(rows.size(), 1u + 31 * 2);
+    EXPECT_EQ(rows[0], "cycle,cell,potential,refractoryLeft");
+    EXPECT_EQ(rows[1 + 10 * 2], "10,Y,0,0");
+    EXPECT_EQ(rows[2 + 10 * 2], "10,X,60,0");
+    EXPECT_EQ(rows[2 + 11 * 2], "11,X,0,4");
+    EXPECT_EQ(rows.back(), "30,X,0,0");
+}
+
+TEST_F(SmallNetwork, CyclesRunsSingleCyclesPastTheScheduleEnd) {
+    const BatchResult result = runSmall({"--cycles", "40"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n11,X\r\n31,Y\r\n");
+    const std::vector<std::string> rows = traceRows();
+    ASSERT_EQ(rows.size(), 1u + 40 * 2);
+    EXPECT_EQ(rows.back(), "39,X,0,0");
+}
+
+TEST_F(SmallNetwork, ZeroCyclesWriteOnlyTheHeaders) {
+    ASSERT_EQ(runSmall({"--cycles=0"}).status, 0);
+    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n");
+    EXPECT_EQ(readBytes("t.csv"), "cycle,cell,potential,refractoryLeft\r\n");
+}
+
+TEST_F(BatchRun, FilesEqualWhatTheHiddenCommandsWriteAtTheSameState) {
+    const BatchResult result = run({"--no-pacing", "--cycles", "25", "--dump=d.txt", "--pcl=p.pcl",
+                                    "--bmp=b.bmp", "--png", "w.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    std::filesystem::create_directory("window");
+    std::filesystem::current_path("window");
+    Window window;
+    for (int k = 0; k < 25; ++k)
+        window.press(' ');
+    const Canvas& canvas = window.form->Canvas();
+    const std::vector<std::uint8_t> png =
+        batch::encodePng(canvas.data(), canvas.width(), canvas.height());
+    window.form->druckausgabe();
+    window.press('x');
+    window.form->simulation().settings.bitmapPrint = true;
+    window.form->druckausgabe();
+    window.press('x');
+    window.form->zustandsausgabe();
+    std::filesystem::current_path("..");
+
+    EXPECT_EQ(window.app->reportedErrors().size(), 0u);
+    EXPECT_EQ(readBytes("w.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(readBytes("p.pcl"), readBytes("window/bild.pcl"));
+    EXPECT_EQ(readBytes("b.bmp"), readBytes("window/bild.bmp"));
+    EXPECT_EQ(readBytes("d.txt"), readBytes("window/zustand.txt"));
+    EXPECT_FALSE(readBytes("p.pcl").empty());
+    // Nothing is left of the folders the print command ran in.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
+        ++entries;
+    EXPECT_EQ(entries, 5);
+}
+
+TEST_F(BatchRun, HiddenCommandsOwnNamesWhenNoneIsGiven) {
+    ASSERT_EQ(run({"--no-pacing", "--cycles", "1", "--dump", "--pcl", "--bmp"}).status, 0);
+    for (const char* name : {"zustand.txt", "bild.pcl", "bild.bmp"})
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+}
+
+TEST_F(BatchRun, AMissingTargetExitsWithTheReportWritten) {
+    writeBytes("net.txt", "z A 1 1 \nc ZZ 55 \n<<<\n");
+    const BatchResult result = run({"--network", "net.txt", "--spikes", "s.csv"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "zellnetz-batch: the network names a cell that does not exist; see protokoll.txt\n");
+    EXPECT_EQ(readBytes("protokoll.txt"), ">c ZZ 55 \r\n****Zelle fehlt****\r\n");
+    EXPECT_FALSE(std::filesystem::exists("s.csv"));
+}
+
+struct BadRun {
+    std::vector<std::string> arguments;
+    std::string message;  // the start of what goes to standard error
+};
+
+class BadRuns : public BatchTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(BadRuns, ExitWithTheirMessage) {
+    const BatchResult result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, GetParam().message.size()), GetParam().message);
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRuns,
+    ::testing::Values(
+        BadRun{{"--network", "missing.txt"},
+               "zellnetz-batch: cannot read the network missing.txt: No such file or directory"},
+        BadRun{{"--schedule", "missing.txt"},
+               "zellnetz-batch: cannot read the schedule missing.txt: No such file or directory"},
+        BadRun{{"--network", "."}, "zellnetz-batch: cannot read the network .: "},
+        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder"},
+        BadRun{{"--cycles", "1", "--raster", "no/r.png"}, "zellnetz-batch: cannot write no/r.png"},
+        BadRun{{"--cycles", "1", "--pcl=no/p.pcl"}, "zellnetz-batch: cannot write no/p.pcl"},
+        BadRun{{"--cycles", "x"},
+               "zellnetz-batch: option '--cycles' expects a whole number from 0 to 2147483647, "
+               "not 'x' (see --help)"},
+        BadRun{{"--bogus"}, "zellnetz-batch: unknown option '--bogus' (see --help)"}));
+
+TEST_F(BatchRun, HelpGoesToStandardOutput) {
+    const BatchResult result = run({"--cycles", "3", "--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, batch::helpText());
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace zn::test
