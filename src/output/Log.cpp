@@ -42,6 +42,9 @@ void Log::logStep(Settings& settings) {
         if (logColumn_ >= 20) {
             file_->write("       ");
         }
+        // Each cycle's line reaches the file at once: a full disk shows in the cycle it happens,
+        // and a program ended by "q" loses nothing of the log.
+        file_->flush();
     } catch (const IoError& error) {
         // Dropping the file swallows what its close would report: the write failure says it.
         file_.reset();

@@ -10,12 +10,12 @@
 namespace zn {
 
 class IoError : public std::runtime_error {
-public:
+  public:
     IoError(std::string file, std::string reason);
     const std::string& file() const { return file_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::string file_;
     std::string reason_;
 };
@@ -23,7 +23,7 @@ private:
 // Bytes are written as given; "\r\n" line ends are the caller's. Not copyable; closing an open
 // file in the destructor swallows errors (call close() to have them).
 class OutputFile {
-public:
+  public:
     enum class Mode {
         Truncate,  // create or empty the named file and write into it
         Replace,   // write a temporary file in the same folder; close() renames it over the name
@@ -35,14 +35,15 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes);
+    // Hands what is buffered to the system now, so a failure shows at once.
+    void flush();
     // Flushes, closes and, for a replacing file, renames over the target.
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     void fail(const char* what);
-    void flush();
 
     std::string name_;
     std::string tempName_;

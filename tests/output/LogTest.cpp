@@ -133,18 +133,13 @@ TEST_F(LogFile, UnwritableFolderFailsTheOpeningAndLeavesTheLogClosed) {
     EXPECT_FALSE(simulation.settings.logActive);
 }
 
-// A full disk: the failing write ends the log and is reported once; the cycles go on.
-TEST_F(LogFile, FullDiskEndsTheLogOnceAndTheCyclesGoOn) {
+// A full disk: the very first failing step ends the log and is reported once; the cycles go on,
+// and the close command afterwards has nothing left to fail on.
+TEST_F(LogFile, FullDiskEndsTheLogAtOnceAndTheCyclesGoOn) {
     std::filesystem::create_symlink("/dev/full", "logfile.txt");
     log.logstart(simulation.settings);
-    // The file may hold back small writes; enough cycles make one reach the disk.
-    constexpr int kMostCycles = 20000;
-    int ran = 0;
-    while (ran < kMostCycles && reports.empty()) {
-        log.logStep(simulation.settings);
-        ++ran;
-    }
-    ASSERT_EQ(reports.size(), 1u) << "no write failed in " << ran << " steps";
+    log.logStep(simulation.settings);
+    ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports.front().file(), "logfile.txt");
     EXPECT_FALSE(reports.front().reason().empty());
     EXPECT_FALSE(log.logOpen());
@@ -153,19 +148,17 @@ TEST_F(LogFile, FullDiskEndsTheLogOnceAndTheCyclesGoOn) {
     cycles(3);
     EXPECT_EQ(simulation.cycle, before + 3);
     EXPECT_EQ(reports.size(), 1u);
-    log.logende(simulation.settings);
+    EXPECT_NO_THROW(log.logende(simulation.settings));
+    EXPECT_FALSE(simulation.settings.logActive);
 }
 
-// What the file still held back fails at the close: reported by the close, the log closed all
-// the same.
-TEST_F(LogFile, FailingCloseStillClosesTheLog) {
-    std::filesystem::create_symlink("/dev/full", "logfile.txt");
+// Every step reaches the file at once, so a program that ends without closing the log (the key
+// "q") keeps all of it.
+TEST_F(LogFile, EachStepIsInTheFileBeforeTheClose) {
     log.logstart(simulation.settings);
     cycles(2);
-    EXPECT_THROW(log.logende(simulation.settings), IoError);
-    EXPECT_FALSE(log.logOpen());
-    EXPECT_FALSE(simulation.settings.logActive);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(readFile("logfile.txt"), kLine + kLine);
+    log.logende(simulation.settings);
 }
 
 }  // namespace
