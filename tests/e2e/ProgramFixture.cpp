@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "CloseRequest.h"
 #include "app/TForm1.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
@@ -108,6 +109,24 @@ int ProgramTest::closeProgram() {
     return -1;
 }
 
+int ProgramTest::waitForExit(int milliseconds) {
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    for (int waited = 0; waited <= milliseconds; waited += 50) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+}
+
+void ProgramTest::pressCloseButton() {
+    sendCloseRequest(std::stoul(window_));
+}
+
 ProgramTest::Geometry ProgramTest::geometry() {
     std::istringstream in(shell("xdotool getwindowgeometry --shell " + window_));
     Geometry g;
@@ -158,8 +177,14 @@ void ProgramTest::click(int x, int y, TMouseButton button) {
     events_.push_back(Event::mouseMove(x, y));
     events_.push_back(Event::mouseDown(x, y, button));
     events_.push_back(Event::mouseUp(x, y, button));
-    shell("xdotool mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
-          " click " + std::to_string(xButton));
+    const std::string to = std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    // A synchronous move to where the pointer already is would wait for motion that never comes.
+    const std::string at = shell("xdotool getmouselocation --shell");
+    const bool there = at.find("X=" + std::to_string(g.x + x) + "\n") != std::string::npos &&
+                       at.find("Y=" + std::to_string(g.y + y) + "\n") != std::string::npos;
+    if (!there)
+        shell("xdotool mousemove --sync " + to);
+    shell("xdotool click " + std::to_string(xButton));
 }
 
 Image ProgramTest::waitIdle() {

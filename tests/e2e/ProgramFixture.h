@@ -46,6 +46,11 @@ class ProgramTest : public ::testing::Test {
 
     // Ends the program with a close request and returns its exit code.
     static int closeProgram();
+    // Asks the window to close as its close button does (WM_DELETE_WINDOW).
+    static void pressCloseButton();
+    // The program's exit code once it has ended by itself; -1 when it is still running after
+    // the time.
+    static int waitForExit(int milliseconds);
 
     static pid_t pid_;
     static std::string window_;

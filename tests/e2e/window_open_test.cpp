@@ -1,5 +1,5 @@
-// The program's window as it opens: maximized over the usable screen, titled, with the captions
-// of the controls visible at creation on white, exactly as the headless backend draws it.
+// The program's window after its first paint: maximized over the usable screen, titled with the
+// network, the three command captions on the lime bar, exactly as the headless backend draws it.
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
@@ -7,38 +7,37 @@
 namespace zn::e2e {
 namespace {
 
+constexpr std::uint32_t yellow = 0xFFFF00, silver = 0xC0C0C0, lime = 0x00FF00, white = 0xFFFFFF;
+
 class WindowOpen : public ProgramTest {};
 
-TEST_F(WindowOpen, FillsTheUsableScreenAndIsTitled) {
+TEST_F(WindowOpen, FillsTheUsableScreenAndIsTitledWithTheNetwork) {
+    windowImage();
     const Geometry g = geometry();
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.width, 1280);
     EXPECT_EQ(g.height, 1024);
-    EXPECT_EQ(windowName(), "simulation");
+    EXPECT_EQ(windowName(), "Alzheimer-Demenz");
 }
 
-TEST_F(WindowOpen, ShowsTheVisibleCaptionsOnWhite) {
+TEST_F(WindowOpen, ShowsExactlyThreeCaptionsOnTheLimeBar) {
     const Image window = windowImage();
     ASSERT_EQ(window.width, 1280);
-    // Bottom-left corners of the four visible controls, then the white between them.
-    EXPECT_EQ(window.at(0, 16), 0xFFFF00u);    // yellow "Space=Einzelzyklen"
-    EXPECT_EQ(window.at(112, 16), 0xC0C0C0u);  // silver "Simulation bis Stop"
-    EXPECT_EQ(window.at(216, 16), 0xC0C0C0u);  // silver "Neustart"
-    EXPECT_EQ(window.at(448, 16), 0xC0C0C0u);  // silver "Logfile öffnen"
-    EXPECT_EQ(window.at(264, 16), 0xFFFFFFu);  // the hidden "Zustandsausgabe"
-    EXPECT_EQ(window.at(640, 512), 0xFFFFFFu);
-    bool captionInk = false;
-    for (int x = 0; x < 99 && !captionInk; ++x) {
-        for (int y = 0; y < 17; ++y)
-            captionInk = captionInk || window.at(x, y) == 0;
+    const struct {
+        int left, right;
+        std::uint32_t colour;
+    } captions[] = {{0, 98, yellow}, {112, 204, silver}, {216, 259, silver}};
+    for (const auto& c : captions) {
+        EXPECT_EQ(window.at(c.left, 16), c.colour) << c.left;
+        EXPECT_EQ(window.at(c.right, 16), c.colour) << c.right;
     }
-    EXPECT_TRUE(captionInk) << "no black caption text on \"Space=Einzelzyklen\"";
+    // Between the captions, where the hidden ones lie, and below the bar.
+    for (int x : {99, 111, 205, 215, 260, 264, 448, 600, 1279})
+        EXPECT_EQ(window.at(x, 16), lime) << x;
+    EXPECT_EQ(window.at(640, 18), lime);
+    EXPECT_EQ(window.at(1100, 19), white);
     expectMatchesHeadless();
-}
-
-TEST_F(WindowOpen, ClosingEndsTheProgramWithCodeZero) {
-    EXPECT_EQ(closeProgram(), 0);
 }
 
 }  // namespace
