@@ -1,5 +1,5 @@
-// The simulation hooks of the batch program: the view's drawings when a window is attached,
-// and the cycle and firing notifications that the recorders of a run listen to.
+// The simulation hooks of the batch program without a window, and the observers that hear of
+// every cycle and firing: the recorders of a run.
 #pragma once
 
 #include <cstdint>

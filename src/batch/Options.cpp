@@ -12,7 +12,7 @@ namespace {
 
 enum class Value { none, required, optional };
 
-struct Spec {
+struct OptionRule {
     std::string_view name;
     Value value;
     std::string_view fallback;  // the file an optional value stands for when left out
@@ -33,10 +33,10 @@ std::string parseCount(std::string_view option, const std::string& text, std::in
     return {};
 }
 
-const std::vector<Spec>& specs() {
+const std::vector<OptionRule>& rules() {
     using O = Options;
     using S = const std::string&;
-    static const std::vector<Spec> table = {
+    static const std::vector<OptionRule> table = {
         {"network", Value::required, "",
          [](O& o, S v) {
              o.network = v;
@@ -136,18 +136,18 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals = argument.find('=');
         const std::string name =
             argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const Spec* spec = nullptr;
-        for (const Spec& candidate : specs()) {
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& candidate : rules()) {
             if (candidate.name == name)
-                spec = &candidate;
+                rule = &candidate;
         }
-        if (!spec) {
+        if (!rule) {
             result.error = "unknown option '--" + name + "'";
             return result;
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (spec->value == Value::none) {
+            if (rule->value == Value::none) {
                 result.error = "option '--" + name + "' takes no value";
                 return result;
             }
@@ -156,16 +156,16 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
                 result.error = "option '--" + name + "' needs a value after '='";
                 return result;
             }
-        } else if (spec->value == Value::required) {
+        } else if (rule->value == Value::required) {
             if (k + 1 >= arguments.size()) {
                 result.error = "option '--" + name + "' needs a value";
                 return result;
             }
             value = arguments[++k];
-        } else if (spec->value == Value::optional) {
-            value = spec->fallback;
+        } else if (rule->value == Value::optional) {
+            value = rule->fallback;
         }
-        std::string error = spec->apply(result.options, value);
+        std::string error = rule->apply(result.options, value);
         if (!error.empty()) {
             result.error = std::move(error);
             return result;

@@ -114,7 +114,7 @@ Canvas RasterPlot::draw(Fonts& fonts) const {
             fill(canvas, left, cellTop(cell), left + plotWidth, cellTop(cell + 1), rowShade);
     }
     for (std::int32_t cycle : stimuli_) {
-        const int x = cycleLeft(static_cast<std::int64_t>(cycle) - 0) + cycleSpan / 2;
+        const int x = cycleLeft(cycle) + cycleSpan / 2;
         fill(canvas, x, top, x + 1, top + plotHeight, stimulusLine);
         fill(canvas, x - 2, titleHeight, x + 3, top - 2, clRed);
     }
