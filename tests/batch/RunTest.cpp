@@ -128,6 +128,8 @@ TEST_F(BatchRun, FilesEqualWhatTheHiddenCommandsWriteAtTheSameState) {
     const BatchResult result = run({"--no-pacing", "--cycles", "25", "--dump=d.txt", "--pcl=p.pcl",
                                     "--bmp=b.bmp", "--png", "w.png"});
     ASSERT_EQ(result.status, 0) << result.err;
+    // Without a picture asked for, the run draws nothing; the dump is the same.
+    ASSERT_EQ(run({"--no-pacing", "--cycles", "25", "--dump=plain.txt"}).status, 0);
 
     std::filesystem::create_directory("window");
     std::filesystem::current_path("window");
@@ -150,12 +152,13 @@ TEST_F(BatchRun, FilesEqualWhatTheHiddenCommandsWriteAtTheSameState) {
     EXPECT_EQ(readBytes("p.pcl"), readBytes("window/bild.pcl"));
     EXPECT_EQ(readBytes("b.bmp"), readBytes("window/bild.bmp"));
     EXPECT_EQ(readBytes("d.txt"), readBytes("window/zustand.txt"));
+    EXPECT_EQ(readBytes("plain.txt"), readBytes("window/zustand.txt"));
     EXPECT_FALSE(readBytes("p.pcl").empty());
     // Nothing is left of the folders the print command ran in.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
         ++entries;
-    EXPECT_EQ(entries, 5);
+    EXPECT_EQ(entries, 6);
 }
 
 TEST_F(BatchRun, HiddenCommandsOwnNamesWhenNoneIsGiven) {
