@@ -29,9 +29,13 @@ TimedBackend::~TimedBackend() {
 }
 
 void TimedBackend::present(const Canvas& canvas, const Rect& box) {
+    const Clock::time_point start = Clock::now();
     inner_->present(canvas, box);
-    if (running_)
+    if (running_) {
         ++runPresents_;
+        runPresentTime_ += Clock::now() - start;
+        runPresentPixels_ += static_cast<long long>(box.width()) * box.height();
+    }
     if (!firstPresented_) {
         firstPresented_ = true;
         const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -49,6 +53,8 @@ std::optional<Event> TimedBackend::nextEvent() {
     if (event && event->kind == Event::Key && event->key == 'u') {
         running_ = true;
         runPresents_ = 0;
+        runPresentTime_ = {};
+        runPresentPixels_ = 0;
         runStart_ = Clock::now();
     }
     return event;
@@ -59,6 +65,9 @@ void TimedBackend::endRun() {
     const double run = millisecondsSince(runStart_);
     out_ << "run_ms: " << run << " ms" << std::endl;
     out_ << "run_presents: " << runPresents_ << std::endl;
+    out_ << "run_present_ms: " << std::chrono::duration<double, std::milli>(runPresentTime_).count()
+         << " ms" << std::endl;
+    out_ << "run_present_pixels: " << runPresentPixels_ << std::endl;
     SimulationHooks none;
     Simulation pacing(none);
     pacing.applySettings();

@@ -41,6 +41,8 @@ class TimedBackend : public Backend {
     bool running_ = false;
     Clock::time_point runStart_;
     long runPresents_ = 0;
+    Clock::duration runPresentTime_{};
+    long long runPresentPixels_ = 0;
     bool memoryReported_ = false;
 };
 
