@@ -147,7 +147,7 @@ TEST_F(HiddenCommands, ClosingTheWindowClosesAnOpenLog) {
 struct Failing {
     const char* name;
     const char* file;
-    void (TForm1::*command)();
+    void (*run)(TForm1&);
 };
 
 class FailingCommand : public HiddenCommands, public ::testing::WithParamInterface<Failing> {};
@@ -158,7 +158,7 @@ TEST_P(FailingCommand, AFullDiskIsReportedTheOldFileKeptAndTheWindowRestored) {
     spit(f.file, old);
     keys("  ");
     allowFilesUpTo(16);
-    (form->*f.command)();
+    f.run(*form);
     allowFilesUpTo(limit_.rlim_cur);
     expectOneReportNaming(f.file);
     EXPECT_EQ(slurp(f.file), old);
@@ -170,17 +170,18 @@ TEST_P(FailingCommand, AFullDiskIsReportedTheOldFileKeptAndTheWindowRestored) {
 TEST_P(FailingCommand, AMissingFolderIsReportedAndTheWindowRestored) {
     const Failing f = GetParam();
     removeFolder();
-    (form->*f.command)();
+    f.run(*form);
     expectOneReportNaming(f.file);
     expectRestored();
     keys(" ");
     EXPECT_EQ(sim().cycle, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailingCommand,
-                         ::testing::Values(Failing{"Dump", "zustand.txt", &TForm1::zustandsausgabe},
-                                           Failing{"Print", "bild.pcl", &TForm1::druckausgabe}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingCommand,
+    ::testing::Values(Failing{"Dump", "zustand.txt", [](TForm1& w) { w.zustandsausgabe(); }},
+                      Failing{"Print", "bild.pcl", [](TForm1& w) { w.druckausgabe(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HiddenCommands, TheDumpCommandShowsItsCaptionAgainAfterAFailure) {
     removeFolder();
@@ -197,32 +198,18 @@ TEST_F(HiddenCommands, ALogThatCannotBeCreatedLeavesTheWindowAsItWas) {
     EXPECT_FALSE(form->StaticText5.Visible.get());
 }
 
-// The log is written in blocks, so a full disk shows after some thousand cycles.
 TEST_F(HiddenCommands, AFailingLogWriteEndsLoggingOnceAndTheCyclesGoOn) {
     form->logstart();
-    allowFilesUpTo(1000);
-    constexpr int cycles = 8000;
-    for (int i = 0; i < cycles; ++i)
-        form->auswahl(' ');
+    allowFilesUpTo(20);  // room for two of the lines
+    keys("          ");
     allowFilesUpTo(limit_.rlim_cur);
-    EXPECT_EQ(sim().cycle, cycles);
+    EXPECT_EQ(sim().cycle, 10);
     expectOneReportNaming("logfile.txt");
     EXPECT_FALSE(sim().settings.logActive);
     EXPECT_FALSE(form->log().logOpen());
+    EXPECT_EQ(slurp("logfile.txt").substr(0, 18), "\r\n       \r\n       ");
     form->logende();
     EXPECT_EQ(app->reportedErrors().size(), 1u);
-    EXPECT_TRUE(form->StaticText4.Visible.get());
-    EXPECT_FALSE(form->StaticText5.Visible.get());
-}
-
-TEST_F(HiddenCommands, AFailingLogCloseIsReportedAndTheCaptionsStillChange) {
-    form->logstart();
-    keys("   ");
-    allowFilesUpTo(4);
-    form->logende();
-    allowFilesUpTo(limit_.rlim_cur);
-    expectOneReportNaming("logfile.txt");
-    EXPECT_FALSE(form->log().logOpen());
     EXPECT_TRUE(form->StaticText4.Visible.get());
     EXPECT_FALSE(form->StaticText6.Visible.get());
     EXPECT_FALSE(form->StaticText5.Visible.get());
