@@ -5,7 +5,7 @@
 namespace zn {
 
 TZelle& Network::addCell(std::string_view name) {
-    TZelle& cell = cellStore_.emplace_back();
+    TZelle& cell = cellStore_.make();
     cell.name.assign(name);
     cell.next = cells;
     cells = &cell;
@@ -16,7 +16,7 @@ TZelle& Network::addCell(std::string_view name) {
 }
 
 TSynapse& Network::addSynapse(TZelle& source) {
-    TSynapse& synapse = synapseStore_.emplace_back();
+    TSynapse& synapse = synapseStore_.make();
     synapse.next = source.synapses;
     source.synapses = &synapse;
     synapseOrderStale_ = true;

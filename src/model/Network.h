@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <vector>
+#include "model/RecordArena.h"
 
 namespace zn {
 
@@ -30,6 +32,10 @@ struct TZelle {
     double vRest = -1.0;
     double g = -1.0;
     double h = -1.0;
+    // Not a description value: set after a load when the cell update leaves every outgoing
+    // weight as it is (each factor i is 1 and each target's h is 0 or more, all fixed after the
+    // load), so that update can pass over the cell's synapses unless the cell fires.
+    bool weightsFixed = false;
 };
 
 struct TSynapse {
@@ -47,7 +53,7 @@ struct TSynapse {
 
 // Owns the records of one load; dropping it frees them all at once, never recursively.
 class Network {
-public:
+  public:
     Network() = default;
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
@@ -69,9 +75,9 @@ public:
     // not wait on each `next` in turn. Rebuilt (the only allocation) after the lists changed.
     const std::vector<TSynapse*>& synapsesInListOrder();
 
-private:
-    std::deque<TZelle> cellStore_;
-    std::deque<TSynapse> synapseStore_;
+  private:
+    RecordArena<TZelle> cellStore_;
+    RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     std::unordered_map<std::string, TZelle*> byName_;
     std::vector<TSynapse*> synapseOrder_;

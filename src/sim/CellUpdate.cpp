@@ -35,6 +35,8 @@ void relax(TZelle& cell) {
 
 // Reads the target's v as it stands now: already updated for cells earlier in the list.
 void modulateWeights(TZelle& cell) {
+    if (cell.weightsFixed)
+        return;
     for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
         const TZelle* target = synapse->target;
         if (!target)
@@ -48,6 +50,16 @@ void modulateWeights(TZelle& cell) {
 }
 
 }  // namespace
+
+void markFixedWeights(Network& network) {
+    for (TZelle* cell = network.cells; cell; cell = cell->next) {
+        // Times 1 leaves any weight exactly as it is, NaN and infinities included.
+        bool fixed = true;
+        for (const TSynapse* synapse = cell->synapses; synapse && fixed; synapse = synapse->next)
+            fixed = synapse->target == nullptr || (synapse->i == 1.0 && synapse->target->h >= 0);
+        cell->weightsFixed = fixed;
+    }
+}
 
 void Simulation::updateCells() {
     pacingPause();

@@ -98,6 +98,7 @@ void Simulation::loadNetwork() {
     if (zn::loadNetwork(network, description_, options))
         netError = true;
     protocol.close();
+    markFixedWeights(network);
 }
 
 void Simulation::zyklus() {

@@ -24,8 +24,11 @@ struct Settings {
     bool bitmapPrint = false;
 };
 
+// Marks the cells whose outgoing weights the cell update never changes.
+void markFixedWeights(Network& network);
+
 class Simulation {
-public:
+  public:
     // Uses the built-in description and schedule unless given others (lines without line ends).
     explicit Simulation(SimulationHooks& hooks);
     Simulation(SimulationHooks& hooks, std::vector<std::string> description,
@@ -65,7 +68,7 @@ public:
     SimulationHooks& hooks() { return hooks_; }
     const std::vector<std::string>& description() const { return description_; }
 
-private:
+  private:
     SimulationHooks& hooks_;
     std::vector<std::string> description_;
     std::vector<std::string> scheduleText_;

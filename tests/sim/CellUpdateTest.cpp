@@ -179,6 +179,29 @@ TEST_F(CellUpdate, WeightsAreModulatedByTheTargetsState) {
     EXPECT_EQ(toPlain.w, 2.5);
 }
 
+// Weights given by a loaded description move by the same rule: a cell is passed over only when
+// none of its weights can move.
+TEST(LoadedWeights, MoveUnlessEveryFactorIsOneAndNoTargetIsInhibited) {
+    RecordingHooks hooks;
+    Simulation sim(hooks, {"z P 1 1 ",  "z I 1 3 ",  "h -0.5 ",   "v 0.5 ",   "z S 1 5 ",
+                           "c P 10 2 ", "i 0.5 ",    "c I 10 2 ", "i 0.5 ",   "z F 1 7 ",
+                           "c P 10 2 ", "c P 10 2 ", "i 1 ",      "z G 1 9 ", "c I 10 2 ",
+                           "f ",        "s 50 ",     "r 4 ",      "a 0.5 ",   "<<<"},
+                   {". "});
+    sim.initialise();
+    sim.settings.speed = -1;
+    sim.singleCycle();
+    const TZelle& s = *sim.network.findCell("S");
+    EXPECT_EQ(s.synapses->w, 7.5);  // to I: ((1 - 0.5) + 0.5 * 0.5) * 10
+    EXPECT_EQ(s.synapses->next->w, 5.0);
+    EXPECT_FALSE(s.weightsFixed);
+    const TZelle& f = *sim.network.findCell("F");
+    EXPECT_TRUE(f.weightsFixed);
+    EXPECT_EQ(f.synapses->w, 10.0);
+    // An inhibited target moves even a weight whose factor is 1.
+    EXPECT_FALSE(sim.network.findCell("G")->weightsFixed);
+}
+
 TEST_F(CellUpdate, AHugeDelayWrapsTheCountdown) {
     TZelle& c = cell("A");
     TSynapse& out = synapse(c, c, 1, 2147483647);
