@@ -25,8 +25,6 @@ namespace zn::batch {
 namespace {
 
 constexpr const char* programName = "zellnetz-batch";
-// Where the description reader reports synapses whose target cell is missing.
-constexpr const char* protocolFile = "protokoll.txt";
 
 // A failure that ends the program with the failure status and a one-line message.
 struct Failure {
@@ -96,7 +94,7 @@ void run(const Options& options, Streams streams) {
     engine.start();
     if (simulation.netError) {
         std::string message = "the network names a cell that does not exist; see ";
-        message += protocolFile;
+        message += Simulation::protocolFileName;
         if (!engine.firstError().empty())
             message += " (" + engine.firstError() + ")";
         throw Failure{message};

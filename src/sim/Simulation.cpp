@@ -16,7 +16,6 @@ namespace zn {
 namespace {
 
 constexpr std::int32_t pauseStepsPerSpeed = 2000;
-constexpr const char* protocolFileName = "protokoll.txt";
 
 // The protocol file of one load: created when the first missing target is met. A failure to
 // write it is reported once and the load goes on without it.
@@ -29,7 +28,7 @@ class Protocol {
             return;
         try {
             if (!file_)
-                file_.emplace(protocolFileName, OutputFile::Mode::Truncate);
+                file_.emplace(Simulation::protocolFileName, OutputFile::Mode::Truncate);
             file_->write(">");
             file_->write(line);
             file_->write("\r\n****Zelle fehlt****\r\n");

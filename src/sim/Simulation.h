@@ -29,6 +29,9 @@ void markFixedWeights(Network& network);
 
 class Simulation {
   public:
+    // Where a load reports the description lines that name a missing cell.
+    static constexpr const char* protocolFileName = "protokoll.txt";
+
     // Uses the built-in description and schedule unless given others (lines without line ends).
     explicit Simulation(SimulationHooks& hooks);
     Simulation(SimulationHooks& hooks, std::vector<std::string> description,
