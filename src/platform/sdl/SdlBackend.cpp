@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/sdl/TextInput.h"
@@ -111,19 +112,17 @@ void SdlBackend::setCursor(TCursor shape) {
     SDL_SetCursor(c);
 }
 
-void SdlBackend::present(const Canvas& canvas, const Rect& box) {
-    if (!window_)
-        return;
+bool SdlBackend::copyToSurface(const Canvas& canvas, const Rect& box, Rect& copied) {
     // Asked for each time: SDL hands back the same surface until the size changes.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
-        return;
+        return false;
     const Rect area = box.intersected(
         {0, 0, std::min(canvas.width(), surface->w), std::min(canvas.height(), surface->h)});
     if (area.empty())
-        return;
+        return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
+        return false;
     const int bytes = surface->format->BytesPerPixel;
     const std::uint32_t* src =
         canvas.data() + static_cast<std::size_t>(area.top) * canvas.width() + area.left;
@@ -134,12 +133,38 @@ void SdlBackend::present(const Canvas& canvas, const Rect& box) {
                       surface->format->format, dst, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
+    copied = area;
+    return true;
+}
+
+void SdlBackend::present(const Canvas& canvas, const Rect& box) {
+    if (!window_)
+        return;
+    Rect area;
+    if (!copyToSurface(canvas, box, area))
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (area.width() == surface->w && area.height() == surface->h) {
         SDL_UpdateWindowSurface(window_);
     } else {
         const SDL_Rect r{area.left, area.top, area.width(), area.height()};
         SDL_UpdateWindowSurfaceRects(window_, &r, 1);
     }
+}
+
+// One update for all the boxes: the window system is waited for once, not once per box.
+void SdlBackend::presentBoxes(const Canvas& canvas, const std::vector<Rect>& boxes) {
+    if (!window_)
+        return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
+    for (const Rect& box : boxes) {
+        Rect area;
+        if (copyToSurface(canvas, box, area))
+            rects.push_back({area.left, area.top, area.width(), area.height()});
+    }
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 std::optional<Event> SdlBackend::nextEvent() {

@@ -26,6 +26,7 @@ class SdlBackend : public Backend {
     void setTitle(const std::string& utf8) override;
     void setCursor(TCursor shape) override;
     void present(const Canvas& canvas, const Rect& box) override;
+    void presentBoxes(const Canvas& canvas, const std::vector<Rect>& boxes) override;
     std::optional<Event> nextEvent() override;
     void pump() override;
     std::optional<Point> pointer() override;
@@ -33,6 +34,9 @@ class SdlBackend : public Backend {
     void halt(int code) override;
 
   private:
+    // Copies the part of the box inside the surface onto it; false when nothing was copied.
+    bool copyToSurface(const Canvas& canvas, const Rect& box, Rect& copied);
+
     SDL_Window* window_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;
