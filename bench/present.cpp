@@ -36,12 +36,12 @@ int main() {
     zn::Fonts fonts;
     zn::Canvas canvas(fonts, 1280, 1024);
     const zn::Rect full{0, 0, 1280, 1024};
-    backend->present(canvas, full);
-    const double fullUs = microsecondsPerCall(200, [&](int) { backend->present(canvas, full); });
+    backend->present(canvas, {full});
+    const double fullUs = microsecondsPerCall(200, [&](int) { backend->present(canvas, {full}); });
     const double boxUs = microsecondsPerCall(2000, [&](int i) {
         const zn::Rect box{10 + i % 100, 600, 42 + i % 100, 632};
         canvas.fillRect(box, i % 2 ? zn::clRed : zn::clBlue);
-        backend->present(canvas, box);
+        backend->present(canvas, {box});
     });
     std::printf("present_full_us: %.1f us\n", fullUs);
     std::printf("present_box_us: %.1f us\n", boxUs);

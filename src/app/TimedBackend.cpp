@@ -28,13 +28,14 @@ TimedBackend::~TimedBackend() {
     reportMemory();
 }
 
-void TimedBackend::present(const Canvas& canvas, const Rect& box) {
+void TimedBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
     const Clock::time_point start = Clock::now();
-    inner_->present(canvas, box);
+    inner_->present(canvas, boxes);
     if (running_) {
         ++runPresents_;
         runPresentTime_ += Clock::now() - start;
-        runPresentPixels_ += static_cast<long long>(box.width()) * box.height();
+        for (const Rect& box : boxes)
+            runPresentPixels_ += static_cast<long long>(box.width()) * box.height();
     }
     if (!firstPresented_) {
         firstPresented_ = true;

@@ -20,7 +20,7 @@ class TimedBackend : public Backend {
     void openWindow(const WindowOptions& options) override { inner_->openWindow(options); }
     void setTitle(const std::string& utf8) override { inner_->setTitle(utf8); }
     void setCursor(TCursor shape) override { inner_->setCursor(shape); }
-    void present(const Canvas& canvas, const Rect& box) override;
+    void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
     std::optional<Event> nextEvent() override;
     void pump() override { inner_->pump(); }
     std::optional<Point> pointer() override { return inner_->pointer(); }

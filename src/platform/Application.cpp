@@ -121,16 +121,16 @@ void Application::paintForms() {
 void Application::present() {
     if (!windowOpen_)
         return;
-    const Rect box = main_->Canvas().takeChanged();
-    if (!box.empty())
-        backend_->present(main_->Canvas(), box);
+    const std::vector<Rect> boxes = main_->Canvas().takeChanged();
+    if (!boxes.empty())
+        backend_->present(main_->Canvas(), boxes);
 }
 
 void Application::presentAll() {
     if (!windowOpen_)
         return;
     main_->Canvas().takeChanged();
-    backend_->present(main_->Canvas(), {0, 0, main_->Canvas().width(), main_->Canvas().height()});
+    backend_->present(main_->Canvas(), {{0, 0, main_->Canvas().width(), main_->Canvas().height()}});
 }
 
 void Application::keepAlive() {

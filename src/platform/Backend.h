@@ -29,13 +29,8 @@ class Backend {
     virtual void openWindow(const WindowOptions& options) = 0;
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setCursor(TCursor shape) = 0;
-    // Shows the box of the canvas on the window; the whole canvas when the box is its full size.
-    virtual void present(const Canvas& canvas, const Rect& box) = 0;
-    // Shows several boxes of the canvas at once; a backend that can do it in one go is faster.
-    virtual void presentBoxes(const Canvas& canvas, const std::vector<Rect>& boxes) {
-        for (const Rect& box : boxes)
-            present(canvas, box);
-    }
+    // Shows these boxes of the canvas on the window, in one update.
+    virtual void present(const Canvas& canvas, const std::vector<Rect>& boxes) = 0;
     // The next event, waiting for one; none means no event will ever come (the loop ends).
     virtual std::optional<Event> nextEvent() = 0;
     // Keeps the window alive during a long handler; the events stay queued.

@@ -79,8 +79,9 @@ Canvas::Canvas(Fonts& fonts, int width, int height)
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, kWhiteWord),
-      changed_{0, 0, width_, height_},
-      clip_{0, 0, width_, height_} {}
+      clip_{0, 0, width_, height_} {
+    changed_.add(clip_);
+}
 
 FontSize& Canvas::face() const {
     if (!face_ || faceHeight_ != Font.Height) {
@@ -120,7 +121,7 @@ void Canvas::mark(const Rect& box) {
         if (e.intersected(r) == r)
             return;
     }
-    changed_ = changed_.united(r);
+    changed_.add(r);
 }
 
 void Canvas::span(int y, long long x0, long long x1, std::uint32_t word, bool checked) {
@@ -391,8 +392,7 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
         mark(box);
     } else {
         const Rect r = box.intersected(limit);
-        if (!r.empty())
-            changed_ = changed_.united(r);
+        changed_.add(r);
     }
 }
 
@@ -468,7 +468,8 @@ void Canvas::resize(int width, int height) {
     width_ = width;
     height_ = height;
     setPaintClip(paintClip_);
-    changed_ = Rect{0, 0, width_, height_};
+    changed_.take();
+    changed_.add(Rect{0, 0, width_, height_});
 }
 
 void Canvas::setExcluded(std::vector<Rect> rects) {
@@ -489,7 +490,7 @@ void Canvas::fillRect(const Rect& box, TColor colour) {
     const std::uint32_t word = toWord(colour);
     for (int y = r.top; y < r.bottom; ++y)
         span(y, r.left, r.right, word, false);
-    changed_ = changed_.united(r);
+    changed_.add(r);
 }
 
 void Canvas::drawCaption(const Rect& box, std::string_view text, int ppem, TColor colour) {
@@ -508,10 +509,8 @@ void Canvas::drawCaption(const Rect& box, std::string_view text, int ppem, TColo
     }
 }
 
-Rect Canvas::takeChanged() {
-    Rect r = changed_;
-    changed_ = Rect{};
-    return r;
+std::vector<Rect> Canvas::takeChanged() {
+    return changed_.take();
 }
 
 }  // namespace zn

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ChangedArea.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 
@@ -73,8 +74,8 @@ class Canvas {
     // Writes text in the given font size (pixels per em) and colour, clipped to the box only;
     // used for control captions.
     void drawCaption(const Rect& box, std::string_view text, int ppem, TColor colour);
-    // The bounding box of everything changed since the last call, and resets it.
-    Rect takeChanged();
+    // The boxes that hold everything changed since the last call, and resets them.
+    std::vector<Rect> takeChanged();
     // Rows of width() pixels as 0x00RRGGBB words (the XRGB8888 of a window surface).
     const std::uint32_t* data() const { return pixels_.data(); }
 
@@ -100,7 +101,7 @@ class Canvas {
     std::vector<std::uint32_t> pixels_;
     std::vector<Rect> excluded_;
     std::optional<Rect> paintClip_;
-    Rect changed_;
+    ChangedArea changed_;
     int penX_ = 0;
     int penY_ = 0;
     int dotPhase_ = 0;

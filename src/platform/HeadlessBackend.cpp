@@ -16,7 +16,7 @@ void HeadlessBackend::openWindow(const WindowOptions& options) {
     title_ = options.title;
 }
 
-void HeadlessBackend::present(const Canvas&, const Rect&) {
+void HeadlessBackend::present(const Canvas&, const std::vector<Rect>&) {
     ++presents_;
 }
 

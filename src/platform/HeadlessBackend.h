@@ -33,7 +33,7 @@ class HeadlessBackend : public Backend {
     void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override { title_ = utf8; }
     void setCursor(TCursor shape) override { cursor_ = shape; }
-    void present(const Canvas& canvas, const Rect& box) override;
+    void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
     std::optional<Event> nextEvent() override;
     void pump() override {}
     std::optional<Point> pointer() override { return pointer_; }

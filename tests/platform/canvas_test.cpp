@@ -1,5 +1,6 @@
 // Canvas drawing read back pixel by pixel: box bounds, lines and dots, brushes, text cells,
 // clipping to controls and paint regions, the changed box and resizing.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,9 @@
 
 namespace zn {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 class CanvasTest : public ::testing::Test {
   protected:
@@ -403,7 +407,10 @@ TEST_F(CanvasTest, DrawingsPastTheClientEdgeAreClipped) {
     // 2000 steps across, 10 down: x = 0 is step 1000 at y = 55, x = 199 step 1199 at y = 56.
     EXPECT_EQ(c().Pixels(0, 55), clLime);
     EXPECT_EQ(c().Pixels(199, 56), clLime);
-    EXPECT_EQ(c().takeChanged(), (Rect{0, 0, 200, 120}));
+    Rect all;
+    for (const Rect& box : c().takeChanged())
+        all = all.united(box);
+    EXPECT_EQ(all, (Rect{0, 0, 200, 120}));
 }
 
 // Coordinates at the ends of the integer range draw what falls inside and nothing else, with
@@ -434,7 +441,7 @@ TEST_F(CanvasTest, ExtremeCoordinatesAreClippedSafely) {
     EXPECT_GT(c().TextWidth("A"), 0);
     c().drawCaption({kMin, kMin, kMax, kMax}, "AA", kMax, clBlack);
     EXPECT_EQ(c().Pixels(5, 5), clWhite);  // the excluded corner
-    EXPECT_EQ(c().takeChanged(), (Rect{0, 0, 200, 120}));
+    EXPECT_THAT(c().takeChanged(), ElementsAre(Rect{0, 0, 200, 120}));
 }
 
 TEST_F(CanvasTest, PixelsOutsideTheClientAreaAreInvalidNotWhite) {
@@ -458,20 +465,20 @@ TEST_F(CanvasTest, ImageWordsAreRedGreenBlue) {
 
 TEST_F(CanvasTest, ChangedBoxGathersDrawingsUntilTaken) {
     Canvas fresh(*fonts_, 50, 40);
-    EXPECT_EQ(fresh.takeChanged(), (Rect{0, 0, 50, 40}));
+    EXPECT_THAT(fresh.takeChanged(), ElementsAre(Rect{0, 0, 50, 40}));
     EXPECT_TRUE(fresh.takeChanged().empty());
 
     c().Rectangle(10, 10, 20, 20);
-    EXPECT_EQ(c().takeChanged(), (Rect{10, 10, 20, 20}));
+    EXPECT_THAT(c().takeChanged(), ElementsAre(Rect{10, 10, 20, 20}));
     EXPECT_TRUE(c().takeChanged().empty());
 
     c().Ellipse(30, 40, 44, 54);
     c().MoveTo(5, 60);
     c().LineTo(8, 63);  // draws (5,60) .. (7,62)
-    EXPECT_EQ(c().takeChanged(), (Rect{5, 40, 44, 63}));
+    EXPECT_THAT(c().takeChanged(), UnorderedElementsAre(Rect{30, 40, 44, 54}, Rect{5, 60, 8, 63}));
 
     c().Rectangle(190, 100, 250, 150);
-    EXPECT_EQ(c().takeChanged(), (Rect{190, 100, 200, 120}));
+    EXPECT_THAT(c().takeChanged(), ElementsAre(Rect{190, 100, 200, 120}));
 
     c().setExcluded({{0, 0, 50, 50}});
     c().Rectangle(10, 10, 20, 20);

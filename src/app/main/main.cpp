@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/DiffingBackend.h"
 #include "app/TForm1.h"
 #include "app/TimedBackend.h"
 #include "platform/Application.h"
@@ -14,8 +13,7 @@
 
 int main() {
     try {
-        std::unique_ptr<zn::Backend> backend =
-            std::make_unique<zn::DiffingBackend>(std::make_unique<zn::SdlBackend>());
+        std::unique_ptr<zn::Backend> backend = std::make_unique<zn::SdlBackend>();
         if (std::getenv("ZELLNETZ_TIMING") != nullptr)
             backend = std::make_unique<zn::TimedBackend>(std::move(backend), std::cerr);
         zn::Application application(std::move(backend));

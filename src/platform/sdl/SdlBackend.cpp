@@ -137,23 +137,8 @@ bool SdlBackend::copyToSurface(const Canvas& canvas, const Rect& box, Rect& copi
     return true;
 }
 
-void SdlBackend::present(const Canvas& canvas, const Rect& box) {
-    if (!window_)
-        return;
-    Rect area;
-    if (!copyToSurface(canvas, box, area))
-        return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (area.width() == surface->w && area.height() == surface->h) {
-        SDL_UpdateWindowSurface(window_);
-    } else {
-        const SDL_Rect r{area.left, area.top, area.width(), area.height()};
-        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
-    }
-}
-
 // One update for all the boxes: the window system is waited for once, not once per box.
-void SdlBackend::presentBoxes(const Canvas& canvas, const std::vector<Rect>& boxes) {
+void SdlBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
     if (!window_)
         return;
     std::vector<SDL_Rect> rects;

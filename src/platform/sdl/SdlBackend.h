@@ -25,8 +25,7 @@ class SdlBackend : public Backend {
     void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override;
     void setCursor(TCursor shape) override;
-    void present(const Canvas& canvas, const Rect& box) override;
-    void presentBoxes(const Canvas& canvas, const std::vector<Rect>& boxes) override;
+    void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
     std::optional<Event> nextEvent() override;
     void pump() override;
     std::optional<Point> pointer() override;
