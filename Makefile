@@ -1,5 +1,5 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
-.PHONY: run test bench build bootstrap unit e2e asan fuzz clean
+.PHONY: run test bench figures build bootstrap unit e2e asan fuzz clean
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
@@ -9,7 +9,13 @@ run: build
 
 test: unit e2e asan fuzz
 
+# The window's figures need a display: without one, all of them run under one Xvfb.
 bench: build
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	    $(XVFB) $(MAKE) --no-print-directory figures; \
+	else $(MAKE) --no-print-directory figures; fi
+
+figures:
 	@for b in build/release/bin/bench_*; do "$$b" || exit 1; done
 	@for s in bench/*.sh; do [ -e "$$s" ] || continue; bash "$$s" || exit 1; done
 
