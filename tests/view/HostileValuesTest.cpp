@@ -17,17 +17,17 @@ TEST(HostileValues, EveryDrawingStaysDefined) {
     const double inf = std::numeric_limits<double>::infinity();
     constexpr std::int32_t far = 100000000;
     ViewRig rig;
-    struct Spec {
+    struct Values {
         std::int32_t row, column;
         double s, potential, w;
         std::int32_t refractoryLeft, r;
-    } specs[] = {
+    } values[] = {
         {big, big, 0.0, nan, nan, 0, 4},       {small, small, -1.0, inf, -inf, 3, 3},
         {big, small, nan, -inf, inf, 2, 4},    {-far, far, 1e-300, 1e300, 1e300, -5, -5},
         {far, -far, -1e-300, 1.0, -0.0, 1, 4}, {3, 4, 50.0, 25.0, 12.0, small, small},
     };
     std::vector<TZelle*> cells;
-    for (const Spec& s : specs) {
+    for (const Values& s : values) {
         TZelle& c = rig.cell("abcd", s.row, s.column);
         c.s = s.s;
         c.potential = s.potential;
@@ -38,8 +38,8 @@ TEST(HostileValues, EveryDrawingStaysDefined) {
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         for (std::size_t j = 0; j < cells.size(); ++j) {
-            TSynapse& syn = rig.synapse(*cells[i], cells[j], specs[j].w);
-            syn.w0 = specs[i].w;
+            TSynapse& syn = rig.synapse(*cells[i], cells[j], values[j].w);
+            syn.w0 = values[i].w;
             syn.gaugeLevel = small;
         }
         rig.synapse(*cells[i], nullptr, 1.0);
