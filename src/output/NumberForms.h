@@ -10,8 +10,9 @@ namespace zn {
 // Decimal digits with a leading "-" when negative, no field width.
 std::string formatInteger(std::int64_t value);
 
-// Fixed-point with exactly `decimals` digits after the ".", rounded to the nearest, right-aligned
-// in a field of `width` characters (padded with leading spaces only when shorter).
+// Fixed-point with exactly `decimals` digits after the ".", rounded to the nearest (halfway away
+// from zero), right-aligned in a field of `width` characters (padded with leading spaces only
+// when shorter).
 std::string formatReal(double value, int width, int decimals);
 
 }  // namespace zn
