@@ -288,7 +288,8 @@ void Canvas::LineTo(int x, int y) {
     const int sx = dx < 0 ? -1 : 1;
     const int sy = dy < 0 ? -1 : 1;
     const long long startPhase = dotPhase_;
-    dotPhase_ = static_cast<int>((startPhase + n) % 6);
+    if (dotted)
+        dotPhase_ = static_cast<int>((startPhase + n) % 6);
 
     // Point t (0 <= t < n) lies t steps along the major axis and round(t * minor / n) across.
     auto across = [&](long long t) {

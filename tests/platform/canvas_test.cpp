@@ -238,6 +238,24 @@ TEST_F(CanvasTest, DotPatternRunsOnAcrossLinesAndRestartsAtMoveTo) {
     }
 }
 
+// A synapse line: solid to the middle, then dotted from there with the pattern at its start,
+// whatever the length of the solid half.
+TEST_F(CanvasTest, DotPatternStartsAfreshAfterASolidLine) {
+    c().Brush.Color = clYellow;
+    for (int solid = 1; solid <= 7; ++solid) {
+        SCOPED_TRACE(solid);
+        const int y = 10 + 2 * solid;
+        c().Pen.Style = psSolid;
+        c().MoveTo(10, y);
+        c().LineTo(10 + solid, y);
+        c().Pen.Style = psDot;
+        c().LineTo(30 + solid, y);
+        const TColor pattern[] = {clBlack, clBlack, clBlack, clYellow, clYellow, clYellow};
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(c().Pixels(10 + solid + i, y), pattern[i % 6]) << i;
+    }
+}
+
 TEST_F(CanvasTest, HatchBrushPaintsEveryEighthDiagonalAndLeavesGaps) {
     redBackground();
     c().Brush.Color = clLime;

@@ -17,8 +17,8 @@ namespace {
 // Client 1280 x 1024, outer 1296 x 1063.
 constexpr int clientWidth = 1280;
 constexpr int clientHeight = 1024;
-constexpr std::uint64_t afterInitialisation = 0x4FF96B78F58B7A6AULL;
-constexpr std::uint64_t after200Cycles = 0x537B17C10D6EB66CULL;
+constexpr std::uint64_t afterInitialisation = 0xF4C3B213D778FF97ULL;
+constexpr std::uint64_t after200Cycles = 0x15599061CE180089ULL;
 
 // The pictures were frozen with the Liberation Sans family; another family draws other names.
 void expectPicture(const TestWindow& window, std::uint64_t expected, const char* name) {
