@@ -35,6 +35,13 @@ void Application::Run() {
         presentAll();
     }
     while (!terminated_) {
+        // A paint handler can leave an area invalid again (it hid a control): that paint, too,
+        // happens before the loop waits for the next event.
+        if (main_->needsPaint()) {
+            paintForms();
+            updateCursor();
+            present();
+        }
         const std::optional<Event> event = backend_->nextEvent();
         if (!event)
             return;

@@ -115,6 +115,18 @@ TEST_F(FormPaint, HidingAControlPaintsJustItsAreaAfterTheHandler) {
     EXPECT_EQ(px(150, 16), clRed);
 }
 
+TEST_F(FormPaint, WhatAPaintHandlerUncoversIsPaintedBeforeTheLoopWaits) {
+    form->OnPaint = [this] {
+        ++form->paints;
+        form->lower.Visible = false;
+        form->fillAll(paintColour);
+    };
+    app->Run();
+    EXPECT_EQ(form->paints, 2);
+    EXPECT_FALSE(form->needsPaint());
+    EXPECT_EQ(px(10, 16), paintColour);
+}
+
 TEST_F(FormPaint, AControlCreatedLaterLiesOverTheEarlierOne) {
     app->Run();
     TColor duringHandler = 0;
