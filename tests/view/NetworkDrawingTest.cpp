@@ -228,6 +228,12 @@ TEST_F(SmallDrawing, CellsWithOnlyARowOrOnlyAColumn) {
     EXPECT_EQ(countColour(canvas, {0, 50, 10, 70}, clBlack), 0);  // no circle round (2, 74)
     EXPECT_EQ(canvas.Pixels(90, 17), clBlack);  // bottom of the circle round (90, 2)
     EXPECT_EQ(countOther(canvas, {85, 20, 95, 56}, clYellow), 0);  // no line down from it
+    // The redraw skips by the same fields; its top bar then covers the circle round (90, 2).
+    fill(canvas, clYellow);
+    rig.view.redrawNetwork();
+    EXPECT_EQ(countOther(canvas, {10, 74, 30, 75}, clBlack), 0);
+    EXPECT_EQ(countColour(canvas, {0, 50, 10, 70}, clBlack), 0);
+    EXPECT_EQ(countOther(canvas, {85, 20, 95, 56}, clYellow), 0);
 }
 
 TEST_F(SmallDrawing, SynapseWithoutTargetIsSkipped) {
