@@ -27,8 +27,8 @@ void Application::Run() {
         return;
     if (!windowOpen_) {
         windowOpen_ = true;
-        backend_->openWindow(
-            {cp1252ToUtf8(main_->Caption.get()), main_->client(), main_->StayOnTop()});
+        backend_->openWindow({cp1252ToUtf8(main_->Caption.get()), main_->client(),
+                              main_->StayOnTop(), main_->WindowState() == wsMaximized});
         main_->show();
         paintForms();
         updateCursor();

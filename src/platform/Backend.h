@@ -18,6 +18,8 @@ struct WindowOptions {
     std::string title;  // UTF-8
     Rect client;        // screen coordinates of the client area
     bool stayOnTop = false;
+    // Already placed over the usable bounds; a window manager is asked to maximize it as well.
+    bool maximized = false;
 };
 
 class Backend {

@@ -91,6 +91,11 @@ void SdlBackend::openWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.stayOnTop)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // Without a window manager this flag does nothing and the placement above is what counts;
+    // with one, the manager fits the window and its frame to the desktop, and the size change
+    // that follows repaints the network.
+    if (options.maximized)
+        flags |= SDL_WINDOW_MAXIMIZED | SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(options.title.c_str(), options.client.left, options.client.top,
                                std::max(options.client.width(), 1),
                                std::max(options.client.height(), 1), flags);
