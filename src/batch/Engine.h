@@ -38,8 +38,8 @@ std::unique_ptr<Engine> makePlainEngine(std::vector<std::string> description,
 class WindowEngine : public Engine {
   public:
     virtual const Canvas& clientArea() const = 0;
-    // The print command of the window, its file moved to `path` afterwards; the bitmap variant
-    // when `bitmap` is set. Throws IoError when the command reports a failure.
+    // What the window's print command writes, into `path`; the bitmap variant when `bitmap` is
+    // set. Throws IoError when it cannot be written.
     virtual void print(const std::string& path, bool bitmap) = 0;
 };
 

@@ -154,7 +154,7 @@ TEST_F(BatchRun, FilesEqualWhatTheHiddenCommandsWriteAtTheSameState) {
     EXPECT_EQ(readBytes("d.txt"), readBytes("window/zustand.txt"));
     EXPECT_EQ(readBytes("plain.txt"), readBytes("window/zustand.txt"));
     EXPECT_FALSE(readBytes("p.pcl").empty());
-    // Nothing is left of the folders the print command ran in.
+    // Nothing but the files asked for (and the window's folder) is left behind.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
         ++entries;
