@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <vector>
 #include "model/RecordArena.h"
 
 namespace zn {

@@ -162,7 +162,6 @@ TEST_F(CellUpdate, RelaxationDecaysOrGrowsTowardsTheRestingValue) {
 
 TEST_F(CellUpdate, WeightsAreModulatedByTheTargetsState) {
     TZelle& plain = cell("P");
-    plain.vRest = 1;  // keeps a v of 0.5 through the relaxation
     TZelle& inhibited = cell("I");
     inhibited.h = -1;
     inhibited.v = 0.5;
