@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window benchmark: the real program under X runs "u" to the end of the schedule; prints the
-# run's wall time against its 1001 pacing pauses, the time to the first drawn window and the
+# run's wall time against the pacing pauses made within it, the time to the first drawn window and the
 # peak memory. Without a display it starts its own Xvfb, or prints n/a when it cannot.
 set -u
 

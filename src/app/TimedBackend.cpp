@@ -5,14 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "sim/Simulation.h"
-
 namespace zn {
 
 namespace {
-
-// The cycles of a run until stop from the initialisation to the end of the built-in schedule.
-constexpr int pausesCompared = 1001;
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -56,6 +51,7 @@ std::optional<Event> TimedBackend::nextEvent() {
         runPresents_ = 0;
         runPresentTime_ = {};
         runPresentPixels_ = 0;
+        pauses_ = {};
         runStart_ = Clock::now();
     }
     return event;
@@ -69,13 +65,9 @@ void TimedBackend::endRun() {
     out_ << "run_present_ms: " << std::chrono::duration<double, std::milli>(runPresentTime_).count()
          << " ms" << std::endl;
     out_ << "run_present_pixels: " << runPresentPixels_ << std::endl;
-    SimulationHooks none;
-    Simulation pacing(none);
-    pacing.applySettings();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < pausesCompared; ++i)
-        pacing.pacingPause();
-    out_ << "pacing_ms: " << millisecondsSince(start) << " ms" << std::endl;
+    // The pauses the run itself made: whatever slows the processor slows them as well.
+    out_ << "pacing_ms: " << std::chrono::duration<double, std::milli>(pauses_).count() << " ms"
+         << std::endl;
 }
 
 void TimedBackend::halt(int code) {

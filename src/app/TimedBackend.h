@@ -27,6 +27,9 @@ class TimedBackend : public Backend {
     void showError(const std::string& utf8) override { inner_->showError(utf8); }
     void halt(int code) override;
 
+    // Where the simulation adds the time of each pacing pause.
+    std::chrono::steady_clock::duration* pauseClock() { return &pauses_; }
+
   private:
     using Clock = std::chrono::steady_clock;
 
@@ -43,6 +46,7 @@ class TimedBackend : public Backend {
     long runPresents_ = 0;
     Clock::duration runPresentTime_{};
     long long runPresentPixels_ = 0;
+    Clock::duration pauses_{};
     bool memoryReported_ = false;
 };
 

@@ -2,6 +2,7 @@
 // initialisation and the cycle with its phases.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class Simulation {
     std::int32_t cycle = 0;
     bool counterMoved = false;
     std::int32_t counterY = 0;
+
+    // For measurements only: when set, every pacing pause adds its duration here.
+    std::chrono::steady_clock::duration* pauseClock = nullptr;
 
     Network network;
     ScheduleReader schedule;

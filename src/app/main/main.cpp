@@ -14,11 +14,17 @@
 int main() {
     try {
         std::unique_ptr<zn::Backend> backend = std::make_unique<zn::SdlBackend>();
-        if (std::getenv("ZELLNETZ_TIMING") != nullptr)
-            backend = std::make_unique<zn::TimedBackend>(std::move(backend), std::cerr);
+        zn::TimedBackend* timed = nullptr;
+        if (std::getenv("ZELLNETZ_TIMING") != nullptr) {
+            auto wrapper = std::make_unique<zn::TimedBackend>(std::move(backend), std::cerr);
+            timed = wrapper.get();
+            backend = std::move(wrapper);
+        }
         zn::Application application(std::move(backend));
         application.Initialize();
-        application.CreateForm<zn::TForm1>();
+        zn::TForm1& form = application.CreateForm<zn::TForm1>();
+        if (timed)
+            form.simulation().pauseClock = timed->pauseClock();
         application.Run();
     } catch (const std::exception& e) {
         // Only the start can fail this way; handlers' failures are reported by the loop.
