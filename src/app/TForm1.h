@@ -54,7 +54,6 @@ class TForm1 : public Form, public ViewWindow, public ViewHooks {
     void mauszyklus(TMouseButton button);
 
     Simulation& simulation() { return simulation_; }
-    NetworkView& networkView() { return view_; }
     Log& log() { return log_; }
 
     // What the view draws on.

@@ -17,7 +17,6 @@ class ChangedArea {
     void add(const Rect& box);
     // The boxes, with those that meet each other joined, and an empty list for the next changes.
     std::vector<Rect> take();
-    bool empty() const { return boxes_.empty(); }
 
     // Past this many boxes the new ones join the latest, so the list never grows without end.
     static constexpr std::size_t maxBoxes = 256;

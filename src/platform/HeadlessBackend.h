@@ -21,7 +21,6 @@ class HeadlessBackend : public Backend {
     void pushClick(int x, int y, TMouseButton button = mbLeft);
     bool queueEmpty() const { return queue_.empty(); }
 
-    bool windowOpen() const { return window_.has_value(); }
     const std::optional<WindowOptions>& window() const { return window_; }
     const std::string& title() const { return title_; }
     TCursor cursor() const { return cursor_; }
