@@ -6,13 +6,13 @@
 namespace zn {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) : state_(seed) {}
 
     // Uniform in 0 .. n - 1; 0 when n is 0 or below.
     std::int32_t next(std::int32_t n);
 
-private:
+  private:
     std::uint64_t state_;
 };
 
