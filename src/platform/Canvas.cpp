@@ -114,6 +114,8 @@ bool Canvas::visible(int x, int y) const {
 }
 
 void Canvas::mark(const Rect& box) {
+    if (quiet_)
+        return;
     Rect r = box.intersected(clip_);
     if (r.empty())
         return;
@@ -397,25 +399,88 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
     }
 }
 
+// Names and numbers are mostly written again over the same text: the text counts as a change
+// only where it changed the pixels, so an unchanged name costs the presentation nothing.
 void Canvas::TextOut(int x, int y, std::string_view text) {
+    const Rect reach = textReach(x, y, text).intersected(clip_);
+    before_.clear();
+    for (int row = reach.top; row < reach.bottom; ++row) {
+        const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
+        before_.insert(before_.end(), p + reach.left, p + reach.right);
+    }
+    quiet_ = true;
+    writeText(x, y, text);
+    quiet_ = false;
+    const std::uint32_t* old = before_.data();
+    for (int row = reach.top; row < reach.bottom; ++row, old += reach.width()) {
+        const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
+        if (!std::equal(old, old + reach.width(), p + reach.left)) {
+            mark(reach);
+            return;
+        }
+    }
+}
+
+// Every pixel writeText can touch: its row of cells and the box of every glyph it draws.
+Rect Canvas::textReach(int x, int y, std::string_view text) const {
     FontSize& size = face();
     const int cell = Font.Height > 0 ? Font.Height : size.cellHeight();
+    Rect reach;
+    if (Brush.Style == bsSolid)
+        reach = cellsBox(x, y, cell, text);
+    if (!glyphsShow(y))
+        return reach;
+    long long cx = x;
+    for (char ch : text) {
+        if (cx > static_cast<long long>(clip_.right) + 64)
+            break;
+        const Glyph& g = size.byte(static_cast<unsigned char>(ch));
+        const long long gx = cx + g.left;
+        const long long gy = static_cast<long long>(y) + g.top;
+        if (cx + g.advance > clip_.left - 64 && g.width > 0 && g.rows > 0 && gx < clip_.right &&
+            gx + g.width > clip_.left && gy < clip_.bottom && gy + g.rows > clip_.top) {
+            reach = reach.united({static_cast<int>(gx), static_cast<int>(gy),
+                                  static_cast<int>(gx + g.width), static_cast<int>(gy + g.rows)});
+        }
+        cx += g.advance;
+    }
+    return reach;
+}
+
+// The text's cells inside the clip, empty when none shows.
+Rect Canvas::cellsBox(int x, int y, int cell, std::string_view text) const {
+    FontSize& size = face();
     const long long top = y;
     const long long bottom = top + cell;
+    if (bottom <= clip_.top || top >= clip_.bottom)
+        return {};
+    long long end = x;
+    for (char ch : text) {
+        end += size.byte(static_cast<unsigned char>(ch)).advance;
+        if (end >= clip_.right)
+            break;
+    }
+    if (end <= clip_.left || x >= clip_.right || end <= x)
+        return {};
+    return {std::max(x, clip_.left), static_cast<int>(std::max<long long>(top, clip_.top)),
+            static_cast<int>(std::min<long long>(end, clip_.right)),
+            static_cast<int>(std::min<long long>(bottom, clip_.bottom))};
+}
+
+// Far above or below the clip no glyph of the text can show.
+bool Canvas::glyphsShow(int y) const {
+    const long long top = y;
+    return top > static_cast<long long>(clip_.top) - 64 && top < clip_.bottom;
+}
+
+void Canvas::writeText(int x, int y, std::string_view text) {
+    FontSize& size = face();
+    const int cell = Font.Height > 0 ? Font.Height : size.cellHeight();
     // The cells lie side by side: with a solid brush their row of boxes is painted in one go
     // before any glyph, so a glyph reaching into its neighbour's cell keeps its ink.
-    if (Brush.Style == bsSolid && bottom > clip_.top && top < clip_.bottom) {
-        long long end = x;
-        for (char ch : text) {
-            end += size.byte(static_cast<unsigned char>(ch)).advance;
-            if (end >= clip_.right)
-                break;
-        }
-        if (end > clip_.left && x < clip_.right && end > x) {
-            const Rect cells{std::max(x, clip_.left),
-                             static_cast<int>(std::max<long long>(top, clip_.top)),
-                             static_cast<int>(std::min<long long>(end, clip_.right)),
-                             static_cast<int>(std::min<long long>(bottom, clip_.bottom))};
+    if (Brush.Style == bsSolid) {
+        const Rect cells = cellsBox(x, y, cell, text);
+        if (!cells.empty()) {
             const bool checked = !clean(cells);
             const std::uint32_t paper = toWord(Brush.Color);
             for (int row = cells.top; row < cells.bottom; ++row) {
@@ -424,7 +489,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
             mark(cells);
         }
     }
-    if (top <= static_cast<long long>(clip_.top) - 64 || top >= clip_.bottom)
+    if (!glyphsShow(y))
         return;
     const std::uint32_t ink = toWord(Font.Color);
     long long cx = x;

@@ -94,6 +94,10 @@ class Canvas {
     void span(int y, long long x0, long long x1, std::uint32_t word, bool checked);
     void brushSpan(int y, long long x0, long long x1, bool checked);
     void drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, const Rect& limit);
+    Rect textReach(int x, int y, std::string_view text) const;
+    Rect cellsBox(int x, int y, int cell, std::string_view text) const;
+    bool glyphsShow(int y) const;
+    void writeText(int x, int y, std::string_view text);
 
     Fonts& fonts_;
     int width_;
@@ -102,6 +106,9 @@ class Canvas {
     std::vector<Rect> excluded_;
     std::optional<Rect> paintClip_;
     ChangedArea changed_;
+    // While set, drawing leaves no mark: TextOut marks what it changed once it is done.
+    bool quiet_ = false;
+    std::vector<std::uint32_t> before_;  // the pixels under the text being written
     int penX_ = 0;
     int penY_ = 0;
     int dotPhase_ = 0;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -501,6 +502,63 @@ TEST_F(CanvasTest, ChangedBoxGathersDrawingsUntilTaken) {
     c().setExcluded({{0, 0, 50, 50}});
     c().Rectangle(10, 10, 20, 20);
     EXPECT_TRUE(c().takeChanged().empty());
+}
+
+// Text written again where the same text stands changes no pixel and leaves no box to present;
+// any text that does change pixels leaves boxes holding every changed one.
+TEST_F(CanvasTest, TextCountsAsChangedOnlyWhereItChangedPixels) {
+    struct Step {
+        const char* what;
+        std::function<void(Canvas&)> draw;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"first name", [](Canvas& c) { c.TextOut(20, 30, "AB"); }, true},
+        {"same name again", [](Canvas& c) { c.TextOut(20, 30, "AB"); }, false},
+        {"one letter differs", [](Canvas& c) { c.TextOut(20, 30, "AC"); }, true},
+        {"a step to the right", [](Canvas& c) { c.TextOut(21, 30, "AC"); }, true},
+        {"same, clear brush",
+         [](Canvas& c) {
+             c.Brush.Style = bsClear;
+             c.TextOut(21, 30, "AC");
+             c.Brush.Style = bsSolid;
+         },
+         false},
+        {"other ink",
+         [](Canvas& c) {
+             c.Font.Color = clBlue;
+             c.TextOut(21, 30, "AC");
+         },
+         true},
+        {"white text on white",
+         [](Canvas& c) {
+             c.Font.Color = clWhite;
+             c.TextOut(100, 80, "XY");
+             c.Font.Color = clBlack;
+         },
+         false},
+        {"reaching past the edge", [](Canvas& c) { c.TextOut(190, 110, "MMMM"); }, true},
+        {"the same past the edge", [](Canvas& c) { c.TextOut(190, 110, "MMMM"); }, false},
+    };
+    for (const Step& step : steps) {
+        const std::vector<std::uint32_t> before(c().data(), c().data() + 200 * 120);
+        step.draw(c());
+        const std::vector<Rect> boxes = c().takeChanged();
+        bool changed = false;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (before[y * 200 + x] == c().data()[y * 200 + x])
+                    continue;
+                changed = true;
+                bool covered = false;
+                for (const Rect& box : boxes)
+                    covered = covered || box.contains(x, y);
+                ASSERT_TRUE(covered) << step.what << ": " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(changed, step.changes) << step.what;
+        EXPECT_EQ(!boxes.empty(), step.changes) << step.what;
+    }
 }
 
 TEST_F(CanvasTest, ResizeKeepsWhatFitsAndWhitensTheRest) {
