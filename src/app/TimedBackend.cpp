@@ -32,13 +32,22 @@ void TimedBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes)
         for (const Rect& box : boxes)
             runPresentPixels_ += static_cast<long long>(box.width()) * box.height();
     }
-    if (!firstPresented_) {
-        firstPresented_ = true;
-        const auto since = std::chrono::system_clock::now().time_since_epoch();
-        out_ << "first_present_epoch_us: "
-             << std::chrono::duration_cast<std::chrono::microseconds>(since).count() << " us"
-             << std::endl;
-    }
+}
+
+// The window opens with a present of everything; a change shown before it is not a drawn window.
+void TimedBackend::presentAll(const Canvas& canvas) {
+    inner_->presentAll(canvas);
+    noteFirstPresent();
+}
+
+void TimedBackend::noteFirstPresent() {
+    if (firstPresented_)
+        return;
+    firstPresented_ = true;
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    out_ << "first_present_epoch_us: "
+         << std::chrono::duration_cast<std::chrono::microseconds>(since).count() << " us"
+         << std::endl;
 }
 
 std::optional<Event> TimedBackend::nextEvent() {

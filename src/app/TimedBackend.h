@@ -21,6 +21,7 @@ class TimedBackend : public Backend {
     void setTitle(const std::string& utf8) override { inner_->setTitle(utf8); }
     void setCursor(TCursor shape) override { inner_->setCursor(shape); }
     void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
+    void presentAll(const Canvas& canvas) override;
     std::optional<Event> nextEvent() override;
     void pump() override { inner_->pump(); }
     std::optional<Point> pointer() override { return inner_->pointer(); }
@@ -36,6 +37,8 @@ class TimedBackend : public Backend {
     // Ends the timing of a run: its wall time, its presents and, for comparison, the time of
     // as many pacing pauses as it had cycles.
     void endRun();
+    // The wall-clock time of the first present, once it is on the window.
+    void noteFirstPresent();
     void reportMemory();
 
     std::unique_ptr<Backend> inner_;

@@ -9,7 +9,10 @@
 namespace zn {
 
 Application::Application(std::unique_ptr<Backend> backend)
-    : backend_(std::move(backend)), fonts_(std::make_unique<Fonts>()) {}
+    : Application(std::move(backend), std::make_unique<Fonts>()) {}
+
+Application::Application(std::unique_ptr<Backend> backend, std::unique_ptr<Fonts> fonts)
+    : backend_(std::move(backend)), fonts_(std::move(fonts)) {}
 
 Application::~Application() = default;
 
@@ -137,7 +140,7 @@ void Application::presentAll() {
     if (!windowOpen_)
         return;
     main_->Canvas().takeChanged();
-    backend_->present(main_->Canvas(), {{0, 0, main_->Canvas().width(), main_->Canvas().height()}});
+    backend_->presentAll(main_->Canvas());
 }
 
 void Application::keepAlive() {

@@ -21,6 +21,8 @@ class StaticText;
 class Application {
   public:
     explicit Application(std::unique_ptr<Backend> backend);
+    // With fonts already found and opened (the program does that while the display starts).
+    Application(std::unique_ptr<Backend> backend, std::unique_ptr<Fonts> fonts);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -31,8 +31,12 @@ class Backend {
     virtual void openWindow(const WindowOptions& options) = 0;
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setCursor(TCursor shape) = 0;
-    // Shows these boxes of the canvas on the window, in one update.
+    // Shows these boxes of the canvas on the window, in one update. The update may still be on
+    // its way when this returns; the next call to the backend waits for it.
     virtual void present(const Canvas& canvas, const std::vector<Rect>& boxes) = 0;
+    // Shows the whole canvas: the window was uncovered, resized or just opened. Done when this
+    // returns.
+    virtual void presentAll(const Canvas& canvas) = 0;
     // The next event, waiting for one; none means no event will ever come (the loop ends).
     virtual std::optional<Event> nextEvent() = 0;
     // Keeps the window alive during a long handler; the events stay queued.

@@ -20,6 +20,11 @@ void HeadlessBackend::present(const Canvas&, const std::vector<Rect>&) {
     ++presents_;
 }
 
+void HeadlessBackend::presentAll(const Canvas&) {
+    ++presents_;
+    ++wholePresents_;
+}
+
 std::optional<Event> HeadlessBackend::nextEvent() {
     if (queue_.empty())
         return std::nullopt;

@@ -25,6 +25,8 @@ class HeadlessBackend : public Backend {
     const std::string& title() const { return title_; }
     TCursor cursor() const { return cursor_; }
     int presents() const { return presents_; }
+    // Of those, the presents of the whole canvas.
+    int wholePresents() const { return wholePresents_; }
     const std::vector<std::string>& errors() const { return errors_; }
     std::optional<int> haltCode() const { return haltCode_; }
 
@@ -33,6 +35,7 @@ class HeadlessBackend : public Backend {
     void setTitle(const std::string& utf8) override { title_ = utf8; }
     void setCursor(TCursor shape) override { cursor_ = shape; }
     void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
+    void presentAll(const Canvas& canvas) override;
     std::optional<Event> nextEvent() override;
     void pump() override {}
     std::optional<Point> pointer() override { return pointer_; }
@@ -46,6 +49,7 @@ class HeadlessBackend : public Backend {
     std::string title_;
     TCursor cursor_ = crDefault;
     int presents_ = 0;
+    int wholePresents_ = 0;
     std::vector<std::string> errors_;
     std::optional<int> haltCode_;
     std::optional<Point> pointer_;

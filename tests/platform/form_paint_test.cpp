@@ -182,6 +182,23 @@ TEST_F(FormPaint, ExposeRepresentsWithoutPainting) {
     EXPECT_GT(backend->presents(), presents);
 }
 
+// The window has nothing to keep from before when it opens, is uncovered or changes size; a
+// handler's drawing only adds to what it shows.
+TEST_F(FormPaint, OnlyOpeningExposingAndResizingPresentTheWholeCanvas) {
+    app->Run();
+    EXPECT_EQ(backend->wholePresents(), 1);
+    backend->push(Event::expose());
+    app->Run();
+    EXPECT_EQ(backend->wholePresents(), 2);
+    backend->push(Event::resize(320, 210));
+    app->Run();
+    EXPECT_EQ(backend->wholePresents(), 3);
+    const int presents = backend->presents();
+    runHandler([this] { form->Canvas().Rectangle(5, 30, 9, 34); });
+    EXPECT_EQ(backend->wholePresents(), 3);
+    EXPECT_GT(backend->presents(), presents);
+}
+
 TEST_F(FormPaint, APaintThatThrowsStillLeavesTheControlsDrawn) {
     form->OnPaint = [this] {
         form->fillAll(paintColour);

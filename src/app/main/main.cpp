@@ -3,16 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 
 #include "app/TForm1.h"
 #include "app/TimedBackend.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main() {
     try {
+        // Finding and opening the font needs no display: it goes on while SDL connects to it.
+        std::future<std::unique_ptr<zn::Fonts>> fonts =
+            std::async(std::launch::async, [] { return std::make_unique<zn::Fonts>(); });
         std::unique_ptr<zn::Backend> backend = std::make_unique<zn::SdlBackend>();
         zn::TimedBackend* timed = nullptr;
         if (std::getenv("ZELLNETZ_TIMING") != nullptr) {
@@ -20,14 +25,15 @@ int main() {
             timed = wrapper.get();
             backend = std::move(wrapper);
         }
-        zn::Application application(std::move(backend));
+        zn::Application application(std::move(backend), fonts.get());
         application.Initialize();
         zn::TForm1& form = application.CreateForm<zn::TForm1>();
         if (timed)
             form.simulation().pauseClock = timed->pauseClock();
         application.Run();
     } catch (const std::exception& e) {
-        // Only the start can fail this way; handlers' failures are reported by the loop.
+        // Only the start can fail this way (no display, no font); handlers' failures are
+        // reported by the loop.
         std::fprintf(stderr, "zellnetz: %s\n", e.what());
         return 1;
     }

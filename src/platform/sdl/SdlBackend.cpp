@@ -1,5 +1,6 @@
-// The SDL2 backend: the canvas is copied into the window surface and only the changed box is
-// updated; the window is placed by hand, since without a window manager nothing maximizes it.
+// The SDL2 backend: the canvas is copied into the window surface and only the changed boxes are
+// updated, on a helper thread; the window is placed by hand, since without a window manager
+// nothing maximizes it.
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -48,6 +49,11 @@ std::optional<char> controlCharOf(SDL_Keycode key) {
     }
 }
 
+std::uint32_t* surfaceRow(SDL_Surface& surface, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) +
+                                            static_cast<std::size_t>(y) * surface.pitch);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -70,6 +76,7 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
+    presenter_.wait();
     if (window_)
         SDL_DestroyWindow(window_);
     for (SDL_Cursor* c : {arrow_, wait_, hand_}) {
@@ -80,6 +87,7 @@ SdlBackend::~SdlBackend() {
 }
 
 Rect SdlBackend::usableBounds() {
+    presenter_.wait();
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) {
         throw std::runtime_error(std::string("cannot read the screen size: ") + SDL_GetError());
@@ -88,6 +96,7 @@ Rect SdlBackend::usableBounds() {
 }
 
 void SdlBackend::openWindow(const WindowOptions& options) {
+    presenter_.wait();
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.stayOnTop)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -105,11 +114,13 @@ void SdlBackend::openWindow(const WindowOptions& options) {
 }
 
 void SdlBackend::setTitle(const std::string& utf8) {
+    presenter_.wait();
     if (window_)
         SDL_SetWindowTitle(window_, utf8.c_str());
 }
 
 void SdlBackend::setCursor(TCursor shape) {
+    presenter_.wait();
     SDL_Cursor* c = shape == crHourGlass ? wait_ : shape == crHandPoint ? hand_ : arrow_;
     if (!c || c == shown_)
         return;
@@ -117,47 +128,77 @@ void SdlBackend::setCursor(TCursor shape) {
     SDL_SetCursor(c);
 }
 
-bool SdlBackend::copyToSurface(const Canvas& canvas, const Rect& box, Rect& copied) {
+// The window surface, locked for writing where SDL needs that.
+SDL_Surface* SdlBackend::lockedSurface() {
     // Asked for each time: SDL hands back the same surface until the size changes.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface)
-        return false;
-    const Rect area = box.intersected(
-        {0, 0, std::min(canvas.width(), surface->w), std::min(canvas.height(), surface->h)});
-    if (area.empty())
-        return false;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return false;
-    const int bytes = surface->format->BytesPerPixel;
-    const std::uint32_t* src =
-        canvas.data() + static_cast<std::size_t>(area.top) * canvas.width() + area.left;
-    auto* dst = static_cast<Uint8*>(surface->pixels) +
-                static_cast<std::size_t>(area.top) * surface->pitch +
-                static_cast<std::size_t>(area.left) * bytes;
-    SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src, canvas.width() * 4,
-                      surface->format->format, dst, surface->pitch);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    copied = area;
-    return true;
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
+        return nullptr;
+    return surface;
 }
 
-// One update for all the boxes: the window system is waited for once, not once per box.
-void SdlBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
-    if (!window_)
-        return;
-    std::vector<SDL_Rect> rects;
-    rects.reserve(boxes.size());
-    for (const Rect& box : boxes) {
-        Rect area;
-        if (copyToSurface(canvas, box, area))
-            rects.push_back({area.left, area.top, area.width(), area.height()});
+void SdlBackend::unlock(SDL_Surface& surface) {
+    if (SDL_MUSTLOCK(&surface))
+        SDL_UnlockSurface(&surface);
+}
+
+// Copies the part of the box inside the surface onto it; the copied part, empty when none.
+Rect SdlBackend::copyToSurface(const Canvas& canvas, SDL_Surface& surface, const Rect& box) {
+    const Rect area = box.intersected(
+        {0, 0, std::min(canvas.width(), surface.w), std::min(canvas.height(), surface.h)});
+    if (area.empty())
+        return area;
+    const std::uint32_t* src =
+        canvas.data() + static_cast<std::size_t>(area.top) * canvas.width() + area.left;
+    if (surface.format->format == SDL_PIXELFORMAT_RGB888) {
+        for (int y = area.top; y < area.bottom; ++y, src += canvas.width())
+            std::copy(src, src + area.width(), surfaceRow(surface, y) + area.left);
+    } else {
+        auto* dst = static_cast<Uint8*>(surface.pixels) +
+                    static_cast<std::size_t>(area.top) * surface.pitch +
+                    static_cast<std::size_t>(area.left) * surface.format->BytesPerPixel;
+        SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, src,
+                          canvas.width() * 4, surface.format->format, dst, surface.pitch);
     }
-    if (!rects.empty())
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    return area;
+}
+
+// One update for all the boxes: the window system is waited for once, not once per box, and
+// not by the caller.
+void SdlBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
+    // The display server may still be reading the surface for the last update.
+    presenter_.wait();
+    SDL_Surface* surface = lockedSurface();
+    if (!surface)
+        return;
+    presented_.clear();
+    for (const Rect& box : boxes) {
+        const Rect area = copyToSurface(canvas, *surface, box);
+        if (!area.empty())
+            presented_.push_back({area.left, area.top, area.width(), area.height()});
+    }
+    unlock(*surface);
+    if (presented_.empty())
+        return;
+    presenter_.start([this] {
+        SDL_UpdateWindowSurfaceRects(window_, presented_.data(),
+                                     static_cast<int>(presented_.size()));
+    });
+}
+
+// The window lost what it showed (or never had it): everything is copied and sent.
+void SdlBackend::presentAll(const Canvas& canvas) {
+    presenter_.wait();
+    SDL_Surface* surface = lockedSurface();
+    if (!surface)
+        return;
+    copyToSurface(canvas, *surface, {0, 0, canvas.width(), canvas.height()});
+    unlock(*surface);
+    SDL_UpdateWindowSurface(window_);
 }
 
 std::optional<Event> SdlBackend::nextEvent() {
+    presenter_.wait();
     while (pending_.empty()) {
         SDL_Event e;
         if (SDL_WaitEvent(&e) == 0)
@@ -211,10 +252,12 @@ std::optional<Event> SdlBackend::nextEvent() {
 }
 
 void SdlBackend::pump() {
+    presenter_.wait();
     SDL_PumpEvents();
 }
 
 std::optional<Point> SdlBackend::pointer() {
+    presenter_.wait();
     if (!window_ || SDL_GetMouseFocus() != window_)
         return std::nullopt;
     int x = 0;
@@ -224,11 +267,13 @@ std::optional<Point> SdlBackend::pointer() {
 }
 
 void SdlBackend::showError(const std::string& utf8) {
+    presenter_.wait();
     std::fprintf(stderr, "zellnetz: %s\n", utf8.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "zellnetz", utf8.c_str(), window_);
 }
 
 void SdlBackend::halt(int code) {
+    presenter_.wait();
     SDL_Quit();
     std::fflush(nullptr);
     std::_Exit(code);

@@ -5,11 +5,15 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
+#include "platform/BackgroundJob.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace zn {
 
@@ -26,6 +30,7 @@ class SdlBackend : public Backend {
     void setTitle(const std::string& utf8) override;
     void setCursor(TCursor shape) override;
     void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
+    void presentAll(const Canvas& canvas) override;
     std::optional<Event> nextEvent() override;
     void pump() override;
     std::optional<Point> pointer() override;
@@ -33,8 +38,9 @@ class SdlBackend : public Backend {
     void halt(int code) override;
 
   private:
-    // Copies the part of the box inside the surface onto it; false when nothing was copied.
-    bool copyToSurface(const Canvas& canvas, const Rect& box, Rect& copied);
+    SDL_Surface* lockedSurface();
+    static void unlock(SDL_Surface& surface);
+    static Rect copyToSurface(const Canvas& canvas, SDL_Surface& surface, const Rect& box);
 
     SDL_Window* window_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
@@ -43,6 +49,11 @@ class SdlBackend : public Backend {
     SDL_Cursor* shown_ = nullptr;
     // Characters of one text-input event beyond the first wait here.
     std::deque<Event> pending_;
+    // SDL waits for the display server at the end of every update. That wait runs here while
+    // the next cycle computes; every other call into SDL waits for it first, so SDL is never
+    // used by two threads at once.
+    std::vector<SDL_Rect> presented_;
+    BackgroundJob presenter_;
 };
 
 }  // namespace zn
