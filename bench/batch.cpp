@@ -83,7 +83,7 @@ double cycleNanosecondsPerCell(std::int32_t copies, int repeats) {
 int main() {
     std::printf("load_100k_ms: %.1f ms\n", loadMilliseconds());
     std::printf("cycle_ns_per_cell_73: %.2f ns\n", cycleNanosecondsPerCell(1, 30));
-    std::printf("cycle_ns_per_cell_7300: %.2f ns\n", cycleNanosecondsPerCell(100, 3));
-    std::printf("cycle_ns_per_cell_73000: %.2f ns\n", cycleNanosecondsPerCell(1000, 1));
+    std::printf("cycle_ns_per_cell_7300: %.2f ns\n", cycleNanosecondsPerCell(100, 5));
+    std::printf("cycle_ns_per_cell_73000: %.2f ns\n", cycleNanosecondsPerCell(1000, 5));
     return 0;
 }

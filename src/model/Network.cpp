@@ -11,7 +11,7 @@ TZelle& Network::addCell(std::string_view name) {
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
     byName_.insert_or_assign(cell.name, &cell);
-    synapseOrderStale_ = true;
+    orderStale_ = true;
     return cell;
 }
 
@@ -19,7 +19,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
     TSynapse& synapse = synapseStore_.make();
     synapse.next = source.synapses;
     source.synapses = &synapse;
-    synapseOrderStale_ = true;
+    orderStale_ = true;
     return synapse;
 }
 
@@ -33,20 +33,43 @@ void Network::clear() {
     byName_.clear();
     synapseStore_.clear();
     cellStore_.clear();
-    synapseOrderStale_ = true;
+    orderStale_ = true;
+}
+
+const std::vector<TZelle*>& Network::cellsInListOrder() {
+    if (orderStale_)
+        rebuildOrder();
+    return cellOrder_;
 }
 
 const std::vector<TSynapse*>& Network::synapsesInListOrder() {
-    if (synapseOrderStale_) {
-        synapseOrder_.clear();
-        for (TZelle* cell = cells; cell; cell = cell->next) {
-            for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
-                synapseOrder_.push_back(synapse);
-            }
-        }
-        synapseOrderStale_ = false;
-    }
+    if (orderStale_)
+        rebuildOrder();
     return synapseOrder_;
+}
+
+void Network::spikeSent(const TSynapse& synapse) {
+    // A stale order reads every countdown when it is rebuilt.
+    if (!orderStale_)
+        inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
+}
+
+void Network::rebuildOrder() {
+    cellOrder_.clear();
+    synapseOrder_.clear();
+    inFlight_.clear();
+    for (TZelle* cell = cells; cell; cell = cell->next) {
+        cellOrder_.push_back(cell);
+        for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
+            synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
+            if (synapse->place % 64 == 0)
+                inFlight_.push_back(0);
+            if (synapse->countdown != 0)
+                inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
+            synapseOrder_.push_back(synapse);
+        }
+    }
+    orderStale_ = false;
 }
 
 }  // namespace zn

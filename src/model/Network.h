@@ -2,6 +2,7 @@
 // lists, newest first, and the Network that owns every record of one load.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,27 +15,29 @@ namespace zn {
 
 struct TSynapse;
 
-// A field holding -1 (or -1.0) has been given by no description line.
-struct TZelle {
-    std::string name;  // at most 4 bytes, Windows-1252
-    std::int32_t row = -1;
-    std::int32_t column = -1;
-    TZelle* next = nullptr;
-    TSynapse* synapses = nullptr;
-    double s = -1.0;
-    std::int32_t r = -1;
-    double a = -1.0;
-    std::int32_t refractoryLeft = 0;
+// A field holding -1 (or -1.0) has been given by no description line. What the cell update
+// reads of every cell in every cycle fills the first cache line; the rest lies in the second.
+struct alignas(64) TZelle {
     double potential = 0.0;
-    std::int32_t gaugeLevel = 0;
+    double s = -1.0;
+    double a = -1.0;
     double v = -1.0;
     double vRest = -1.0;
     double g = -1.0;
     double h = -1.0;
+    std::int32_t refractoryLeft = 0;
     // Not a description value: set after a load when the cell update leaves every outgoing
     // weight as it is (each factor i is 1 and each target's h is 0 or more, all fixed after the
     // load), so that update can pass over the cell's synapses unless the cell fires.
     bool weightsFixed = false;
+
+    std::string name;  // at most 4 bytes, Windows-1252
+    TZelle* next = nullptr;
+    TSynapse* synapses = nullptr;
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    std::int32_t r = -1;
+    std::int32_t gaugeLevel = 0;
 };
 
 struct TSynapse {
@@ -48,6 +51,9 @@ struct TSynapse {
     double m = -1.0;
     double l = -1.0;
     std::int32_t gaugeLevel = 0;
+    // Not a description value: the synapse's place in list order once the network has counted
+    // it (four billion synapses would not fit in memory).
+    std::uint32_t place = 0;
 };
 
 // Owns the records of one load; dropping it frees them all at once, never recursively.
@@ -70,17 +76,49 @@ class Network {
     std::size_t cellCount() const { return cellStore_.size(); }
     std::size_t synapseCount() const { return synapseStore_.size(); }
 
-    // Every synapse of every cell in list order, flattened so that a pass over all of them does
-    // not wait on each `next` in turn. Rebuilt (the only allocation) after the lists changed.
+    // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
+    // all of them does not wait on each `next` in turn. Rebuilt (the only allocation) after the
+    // lists changed.
+    const std::vector<TZelle*>& cellsInListOrder();
     const std::vector<TSynapse*>& synapsesInListOrder();
+
+    // The synapses that may carry a spike are kept as one bit per place in list order, so that
+    // the transmission passes over idle synapses 64 at a time. The bits are read from the
+    // countdowns when the order is rebuilt; after that, the cell update reports each spike it
+    // sends, and a countdown set by anything else is seen once the lists change again.
+    void spikeSent(const TSynapse& synapse);
+    // Calls visit for each synapse whose countdown is not 0, in list order; a synapse whose
+    // countdown visit leaves at 0 is idle from then on.
+    template <typename Visit>
+    void visitSpikesInFlight(Visit visit);
 
   private:
     RecordArena<TZelle> cellStore_;
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     std::unordered_map<std::string, TZelle*> byName_;
+    void rebuildOrder();
+
+    std::vector<TZelle*> cellOrder_;
     std::vector<TSynapse*> synapseOrder_;
-    bool synapseOrderStale_ = true;
+    std::vector<std::uint64_t> inFlight_;  // bit k of word w: place 64 w + k may carry a spike
+    bool orderStale_ = true;
 };
+
+template <typename Visit>
+void Network::visitSpikesInFlight(Visit visit) {
+    if (orderStale_)
+        rebuildOrder();
+    for (std::size_t word = 0; word < inFlight_.size(); ++word) {
+        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            TSynapse& synapse = *synapseOrder_[word * 64 + static_cast<std::size_t>(bit)];
+            if (synapse.countdown != 0)
+                visit(synapse);
+            if (synapse.countdown == 0)
+                inFlight_[word] &= ~(std::uint64_t{1} << bit);
+        }
+    }
+}
 
 }  // namespace zn

@@ -7,7 +7,7 @@ namespace zn {
 
 namespace {
 
-void fire(TZelle& cell) {
+void fire(TZelle& cell, Network& network) {
     if (cell.h >= 0) {
         cell.v = (1 - cell.v) * cell.h + cell.v;
     } else {
@@ -18,6 +18,7 @@ void fire(TZelle& cell) {
     // A spike still in flight is replaced by the new one.
     for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
         synapse->countdown = wrappingAdd(synapse->d, 1);
+        network.spikeSent(*synapse);
     }
 }
 
@@ -63,9 +64,16 @@ void markFixedWeights(Network& network) {
 
 void Simulation::updateCells() {
     pacingPause();
-    for (TZelle* cell = network.cells; cell; cell = cell->next) {
+    const std::vector<TZelle*>& order = network.cellsInListOrder();
+    // A large network does not fit the caches: asking early for a cell some way down the list
+    // lets its record arrive while the cells before it are updated.
+    constexpr std::size_t lookAhead = 16;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + lookAhead < order.size())
+            __builtin_prefetch(order[k + lookAhead], 1);
+        TZelle* cell = order[k];
         if (cell->potential >= cell->s) {
-            fire(*cell);
+            fire(*cell, network);
             hooks_.cellFired(*cell);
         } else {
             cell->potential = cell->potential * cell->a;

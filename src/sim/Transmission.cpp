@@ -30,17 +30,18 @@ void deliver(TSynapse& synapse, TZelle& target) {
 }  // namespace
 
 void Simulation::transmitSpikes() {
-    // Every synapse of every cell, in list order.
-    for (TSynapse* synapse : network.synapsesInListOrder()) {
-        TZelle* target = synapse->target;
-        if (!target || synapse->countdown == 0)
-            continue;
-        if (synapse->countdown == 1) {
-            deliver(*synapse, *target);
+    // Every synapse of every cell in list order, passing over those without a spike: the
+    // random draws come in the same order as they would in a walk over all of them.
+    network.visitSpikesInFlight([this](TSynapse& synapse) {
+        TZelle* target = synapse.target;
+        if (!target)
+            return;
+        if (synapse.countdown == 1) {
+            deliver(synapse, *target);
         } else if (random.next(drawRange) <= settings.transmitPercent) {
-            synapse->countdown = wrappingSub(synapse->countdown, 1);
+            synapse.countdown = wrappingSub(synapse.countdown, 1);
         }
-    }
+    });
 }
 
 }  // namespace zn

@@ -43,10 +43,65 @@ TEST(Network, TheFlatSynapseOrderFollowsTheListsAndTheirChanges) {
     TSynapse& b1 = network.addSynapse(b);
     TSynapse& a2 = network.addSynapse(a);
     EXPECT_EQ(network.synapsesInListOrder(), (std::vector<TSynapse*>{&b1, &a2, &a1}));
+    EXPECT_EQ(network.cellsInListOrder(), (std::vector<TZelle*>{&b, &a}));
     TSynapse& b2 = network.addSynapse(b);
     EXPECT_EQ(network.synapsesInListOrder(), (std::vector<TSynapse*>{&b2, &b1, &a2, &a1}));
+    TZelle& c = network.addCell("C");
+    EXPECT_EQ(network.cellsInListOrder(), (std::vector<TZelle*>{&c, &b, &a}));
     network.clear();
     EXPECT_TRUE(network.synapsesInListOrder().empty());
+    EXPECT_TRUE(network.cellsInListOrder().empty());
+}
+
+// 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a
+// word are where a slip would show.
+class SpikesInFlight : public ::testing::Test {
+  protected:
+    SpikesInFlight() {
+        TZelle& cell = network.addCell("A");
+        for (int k = 0; k < 130; ++k)
+            network.addSynapse(cell);
+        order = network.synapsesInListOrder();
+    }
+
+    std::vector<std::size_t> visited() {
+        std::vector<std::size_t> places;
+        network.visitSpikesInFlight([&](TSynapse& s) { places.push_back(s.place); });
+        return places;
+    }
+
+    Network network;
+    std::vector<TSynapse*> order;
+};
+
+TEST_F(SpikesInFlight, CountdownsReadWhenTheOrderIsBuiltAreVisitedInListOrder) {
+    network.addSynapse(*network.cells);  // the order is stale again
+    order = {};
+    const std::size_t places[] = {0, 63, 64, 127, 128, 130};
+    for (TSynapse* s = network.cells->synapses; s; s = s->next)
+        order.push_back(s);
+    for (std::size_t place : places)
+        order[place]->countdown = place == 127 ? -4 : 2;
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 127, 128, 130}));
+    for (std::size_t place : places)
+        EXPECT_EQ(order[place]->place, place);
+}
+
+TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
+    for (std::size_t place : {129u, 0u, 64u, 63u}) {
+        order[place]->countdown = 3;
+        network.spikeSent(*order[place]);
+    }
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
+    // A visit that spends a spike takes its synapse out; one sent again comes back.
+    network.visitSpikesInFlight([](TSynapse& s) {
+        if (s.place == 63 || s.place == 129)
+            s.countdown = 0;
+    });
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64}));
+    order[129]->countdown = 1;
+    network.spikeSent(*order[129]);
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64, 129}));
 }
 
 TEST(Network, ClearDropsEverything) {

@@ -2,6 +2,8 @@
 // floor, and spikes lost at refractory targets.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RecordingHooks.h"
 #include "sim/Simulation.h"
 
@@ -162,6 +164,36 @@ TEST_F(Transmission, OneDrawPerTravellingSpike) {
     for (int k = 0; k < 3; ++k)
         fresh.next(100);
     EXPECT_EQ(sim.random.next(1000000), fresh.next(1000000));
+}
+
+// Only the synapses with a spike are visited, yet the draws must fall as in a walk over every
+// synapse in list order: checked against such a walk over 130 synapses with mixed delays.
+TEST_F(Transmission, DrawsFallAsInAWalkOverEverySynapse) {
+    sim.settings.transmitPercent = 50;
+    TZelle& target = cell("T");
+    target.refractoryLeft = 1000;  // every arrival is lost, so the weights stay as they are
+    TZelle& source = cell("S");
+    for (int k = 0; k < 130; ++k)
+        spike(source, target, 1, 0).d = k % 3 == 0 ? -1 : k % 9;
+    source.potential = 50;
+    sim.updateCells();
+    std::vector<std::int32_t> expected;
+    for (const TSynapse* y : sim.network.synapsesInListOrder())
+        expected.push_back(y->countdown);
+    Random walk;
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        sim.transmitSpikes();
+        for (std::int32_t& countdown : expected) {
+            if (countdown == 1)
+                countdown = 0;
+            else if (countdown != 0 && walk.next(100) <= 50)
+                --countdown;
+        }
+        std::vector<std::int32_t> actual;
+        for (const TSynapse* y : sim.network.synapsesInListOrder())
+            actual.push_back(y->countdown);
+        ASSERT_EQ(actual, expected) << "cycle " << cycle;
+    }
 }
 
 TEST_F(Transmission, ANegativePercentageHoldsEverySpike) {
