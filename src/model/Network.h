@@ -110,6 +110,12 @@ void Network::visitSpikesInFlight(Visit visit) {
     if (orderStale_)
         rebuildOrder();
     for (std::size_t word = 0; word < inFlight_.size(); ++word) {
+        // The synapses of one word lie anywhere in a large network: all of them are asked for
+        // before the first is needed.
+        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            __builtin_prefetch(synapseOrder_[word * 64 + bit], 1);
+        }
         for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1) {
             const int bit = std::countr_zero(bits);
             TSynapse& synapse = *synapseOrder_[word * 64 + static_cast<std::size_t>(bit)];
