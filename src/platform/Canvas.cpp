@@ -114,8 +114,6 @@ bool Canvas::visible(int x, int y) const {
 }
 
 void Canvas::mark(const Rect& box) {
-    if (quiet_)
-        return;
     Rect r = box.intersected(clip_);
     if (r.empty())
         return;
@@ -391,12 +389,9 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
             }
         }
     }
-    if (own) {
-        mark(box);
-    } else {
-        const Rect r = box.intersected(limit);
-        changed_.add(r);
-    }
+    // TextOut marks its whole text at once, and only where it changed pixels.
+    if (!own)
+        changed_.add(box.intersected(limit));
 }
 
 // Names and numbers are mostly written again over the same text: the text counts as a change
@@ -408,9 +403,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
         const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
         before_.insert(before_.end(), p + reach.left, p + reach.right);
     }
-    quiet_ = true;
     writeText(x, y, text);
-    quiet_ = false;
     const std::uint32_t* old = before_.data();
     for (int row = reach.top; row < reach.bottom; ++row, old += reach.width()) {
         const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
@@ -473,6 +466,7 @@ bool Canvas::glyphsShow(int y) const {
     return top > static_cast<long long>(clip_.top) - 64 && top < clip_.bottom;
 }
 
+// The paper and the glyphs, unmarked: TextOut marks what they changed.
 void Canvas::writeText(int x, int y, std::string_view text) {
     FontSize& size = face();
     const int cell = Font.Height > 0 ? Font.Height : size.cellHeight();
@@ -486,7 +480,6 @@ void Canvas::writeText(int x, int y, std::string_view text) {
             for (int row = cells.top; row < cells.bottom; ++row) {
                 span(row, cells.left, cells.right, paper, checked);
             }
-            mark(cells);
         }
     }
     if (!glyphsShow(y))

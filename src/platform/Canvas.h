@@ -106,8 +106,6 @@ class Canvas {
     std::vector<Rect> excluded_;
     std::optional<Rect> paintClip_;
     ChangedArea changed_;
-    // While set, drawing leaves no mark: TextOut marks what it changed once it is done.
-    bool quiet_ = false;
     std::vector<std::uint32_t> before_;  // the pixels under the text being written
     int penX_ = 0;
     int penY_ = 0;
