@@ -101,7 +101,8 @@ class Network {
 
     std::vector<TZelle*> cellOrder_;
     std::vector<TSynapse*> synapseOrder_;
-    std::vector<std::uint64_t> inFlight_;  // bit k of word w: place 64 w + k may carry a spike
+    std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
+    std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
     bool orderStale_ = true;
 };
 
@@ -109,21 +110,31 @@ template <typename Visit>
 void Network::visitSpikesInFlight(Visit visit) {
     if (orderStale_)
         rebuildOrder();
+    inFlightPlaces_.clear();
     for (std::size_t word = 0; word < inFlight_.size(); ++word) {
-        // The synapses of one word lie anywhere in a large network: all of them are asked for
-        // before the first is needed.
-        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1) {
-            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-            __builtin_prefetch(synapseOrder_[word * 64 + bit], 1);
-        }
-        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1) {
-            const int bit = std::countr_zero(bits);
-            TSynapse& synapse = *synapseOrder_[word * 64 + static_cast<std::size_t>(bit)];
-            if (synapse.countdown != 0)
-                visit(synapse);
-            if (synapse.countdown == 0)
-                inFlight_[word] &= ~(std::uint64_t{1} << bit);
-        }
+        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1)
+            inFlightPlaces_.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    // In a large network the synapses with spikes and their targets lie anywhere in memory:
+    // the entry in the order, the synapse and its target are asked for in turn, some way
+    // ahead of the visit, each once the one before it has had time to arrive.
+    constexpr std::size_t entryAhead = 64;
+    constexpr std::size_t synapseAhead = 40;
+    constexpr std::size_t targetAhead = 16;
+    const std::size_t count = inFlightPlaces_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + entryAhead < count)
+            __builtin_prefetch(&synapseOrder_[inFlightPlaces_[k + entryAhead]]);
+        if (k + synapseAhead < count)
+            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + synapseAhead]]);
+        if (k + targetAhead < count)
+            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + targetAhead]]->target, 1);
+        const std::size_t place = inFlightPlaces_[k];
+        TSynapse& synapse = *synapseOrder_[place];
+        if (synapse.countdown != 0)
+            visit(synapse);
+        if (synapse.countdown == 0)
+            inFlight_[place / 64] &= ~(std::uint64_t{1} << (place % 64));
     }
 }
 
