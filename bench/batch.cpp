@@ -56,34 +56,53 @@ double loadMilliseconds() {
     return best * 1e3;
 }
 
-// The whole schedule (cycles 0 to 1000) without pacing and without drawing, best of the repeats.
-double cycleNanosecondsPerCell(std::int32_t copies, int repeats) {
-    const std::vector<std::string> description =
-        copies == 1 ? zn::networkText() : zn::batch::makeNetwork(copies);
-    const std::vector<std::string> schedule =
-        copies == 1 ? zn::scheduleText() : zn::batch::makeSchedule(copies);
+// A generated network of the given number of copies of the built-in one, with its schedule.
+struct Run {
+    std::vector<std::string> description;
+    std::vector<std::string> schedule;
+};
+
+Run generated(std::int32_t copies) {
+    if (copies == 1)
+        return {zn::networkText(), zn::scheduleText()};
+    return {zn::batch::makeNetwork(copies), zn::batch::makeSchedule(copies)};
+}
+
+// The whole schedule (cycles 0 to 1000) without pacing and without drawing.
+double cycleNanosecondsPerCell(const Run& run) {
+    zn::SimulationHooks hooks;
+    zn::Simulation simulation(hooks, run.description, run.schedule);
+    simulation.initialise();
+    simulation.settings.speed = -1;
+    const double cells = static_cast<double>(simulation.network.cellCount());
+    const Clock::time_point start = Clock::now();
+    while (!simulation.scheduleDone)
+        simulation.runUntilStop();
+    return secondsSince(start) / simulation.cycle * 1e9 / cells;
+}
+
+double bestOf(const Run& run, int repeats) {
     double best = 1e30;
-    double cells = 1;
-    for (int k = 0; k < repeats; ++k) {
-        zn::SimulationHooks hooks;
-        zn::Simulation simulation(hooks, description, schedule);
-        simulation.initialise();
-        simulation.settings.speed = -1;
-        cells = static_cast<double>(simulation.network.cellCount());
-        const Clock::time_point start = Clock::now();
-        while (!simulation.scheduleDone)
-            simulation.runUntilStop();
-        best = std::min(best, secondsSince(start) / simulation.cycle);
-    }
-    return best * 1e9 / cells;
+    for (int k = 0; k < repeats; ++k)
+        best = std::min(best, cycleNanosecondsPerCell(run));
+    return best;
 }
 
 }  // namespace
 
 int main() {
     std::printf("load_100k_ms: %.1f ms\n", loadMilliseconds());
-    std::printf("cycle_ns_per_cell_73: %.2f ns\n", cycleNanosecondsPerCell(1, 30));
-    std::printf("cycle_ns_per_cell_7300: %.2f ns\n", cycleNanosecondsPerCell(100, 5));
-    std::printf("cycle_ns_per_cell_73000: %.2f ns\n", cycleNanosecondsPerCell(1000, 5));
+    std::printf("cycle_ns_per_cell_73: %.2f ns\n", bestOf(generated(1), 30));
+    // The two sizes take turns, so that a busy spell of the machine weighs on both alike.
+    const Run small = generated(100);
+    const Run large = generated(1000);
+    double bestSmall = 1e30;
+    double bestLarge = 1e30;
+    for (int k = 0; k < 7; ++k) {
+        bestSmall = std::min(bestSmall, bestOf(small, 3));
+        bestLarge = std::min(bestLarge, bestOf(large, 1));
+    }
+    std::printf("cycle_ns_per_cell_7300: %.2f ns\n", bestSmall);
+    std::printf("cycle_ns_per_cell_73000: %.2f ns\n", bestLarge);
     return 0;
 }

@@ -62,19 +62,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal(&TZelle::a, nullptr);
+                setCellReal(&CellState::a, nullptr);
                 break;
             case 's':
-                setCellReal(&TZelle::s, nullptr);
+                setCellReal(&CellState::s, nullptr);
                 break;
             case 'v':
-                setCellReal(&TZelle::vRest, &TZelle::v);
+                setCellReal(&CellState::vRest, &CellState::v);
                 break;
             case 'g':
-                setCellReal(&TZelle::g, nullptr);
+                setCellReal(&CellState::g, nullptr);
                 break;
             case 'h':
-                setCellReal(&TZelle::h, nullptr);
+                setCellReal(&CellState::h, nullptr);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -129,12 +129,12 @@ class Reader {
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(double TZelle::*field, double TZelle::*twin) {
+    void setCellReal(double CellState::*field, double CellState::*twin) {
         nextWord(buffer_);
         const double value = nextReal(buffer_, error_);
         if (defaultsMode_) {
             for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->*field == unsetReal)
+                if (cell->state.*field == unsetReal)
                     setReal(*cell, field, twin, value);
             }
         } else if (current_) {
@@ -142,10 +142,11 @@ class Reader {
         }
     }
 
-    static void setReal(TZelle& cell, double TZelle::*field, double TZelle::*twin, double value) {
-        cell.*field = value;
+    static void setReal(TZelle& cell, double CellState::*field, double CellState::*twin,
+                        double value) {
+        cell.state.*field = value;
         if (twin)
-            cell.*twin = value;
+            cell.state.*twin = value;
     }
 
     void setRefractoryPeriod() {

@@ -5,7 +5,7 @@
 namespace zn {
 
 TZelle& Network::addCell(std::string_view name) {
-    TZelle& cell = cellStore_.make();
+    TZelle& cell = cellStore_.make(stateStore_.make());
     cell.name.assign(name);
     cell.next = cells;
     cells = &cell;
@@ -33,6 +33,7 @@ void Network::clear() {
     byName_.clear();
     synapseStore_.clear();
     cellStore_.clear();
+    stateStore_.clear();
     orderStale_ = true;
 }
 
@@ -40,6 +41,12 @@ const std::vector<TZelle*>& Network::cellsInListOrder() {
     if (orderStale_)
         rebuildOrder();
     return cellOrder_;
+}
+
+const std::vector<CellState*>& Network::statesInListOrder() {
+    if (orderStale_)
+        rebuildOrder();
+    return stateOrder_;
 }
 
 const std::vector<TSynapse*>& Network::synapsesInListOrder() {
@@ -56,10 +63,12 @@ void Network::spikeSent(const TSynapse& synapse) {
 
 void Network::rebuildOrder() {
     cellOrder_.clear();
+    stateOrder_.clear();
     synapseOrder_.clear();
     inFlight_.clear();
     for (TZelle* cell = cells; cell; cell = cell->next) {
         cellOrder_.push_back(cell);
+        stateOrder_.push_back(&cell->state);
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
             if (synapse->place % 64 == 0)

@@ -15,9 +15,10 @@ namespace zn {
 
 struct TSynapse;
 
-// A field holding -1 (or -1.0) has been given by no description line. What the cell update
-// reads of every cell in every cycle fills the first cache line; the rest lies in the second.
-struct alignas(64) TZelle {
+// What the cell update reads of a cell in every cycle, in one cache line. The network keeps them
+// densely in a store of their own, so that a cycle over a large network reads 64 bytes per cell
+// and leaves the rest of each cell's record where it is.
+struct alignas(64) CellState {
     double potential = 0.0;
     double s = -1.0;
     double a = -1.0;
@@ -30,6 +31,26 @@ struct alignas(64) TZelle {
     // weight as it is (each factor i is 1 and each target's h is 0 or more, all fixed after the
     // load), so that update can pass over the cell's synapses unless the cell fires.
     bool weightsFixed = false;
+};
+
+// A field holding -1 (or -1.0) has been given by no description line. The fields of the cell
+// update stand here as names for the cell's CellState, so everything else reads and writes them
+// as the cell's own.
+struct TZelle {
+    explicit TZelle(CellState& cellState) : state(cellState) {}
+    TZelle(const TZelle&) = delete;
+    TZelle& operator=(const TZelle&) = delete;
+
+    CellState& state;
+    double& potential{state.potential};
+    double& s{state.s};
+    double& a{state.a};
+    double& v{state.v};
+    double& vRest{state.vRest};
+    double& g{state.g};
+    double& h{state.h};
+    std::int32_t& refractoryLeft{state.refractoryLeft};
+    bool& weightsFixed{state.weightsFixed};
 
     std::string name;  // at most 4 bytes, Windows-1252
     TZelle* next = nullptr;
@@ -80,6 +101,8 @@ class Network {
     // all of them does not wait on each `next` in turn. Rebuilt (the only allocation) after the
     // lists changed.
     const std::vector<TZelle*>& cellsInListOrder();
+    // The cells' states in the same order, one for one.
+    const std::vector<CellState*>& statesInListOrder();
     const std::vector<TSynapse*>& synapsesInListOrder();
 
     // The synapses that may carry a spike are kept as one bit per place in list order, so that
@@ -93,6 +116,7 @@ class Network {
     void visitSpikesInFlight(Visit visit);
 
   private:
+    RecordArena<CellState> stateStore_;
     RecordArena<TZelle> cellStore_;
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
@@ -100,6 +124,7 @@ class Network {
     void rebuildOrder();
 
     std::vector<TZelle*> cellOrder_;
+    std::vector<CellState*> stateOrder_;
     std::vector<TSynapse*> synapseOrder_;
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
@@ -116,11 +141,12 @@ void Network::visitSpikesInFlight(Visit visit) {
             inFlightPlaces_.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the entry in the order, the synapse and its target are asked for in turn, some way
-    // ahead of the visit, each once the one before it has had time to arrive.
+    // the entry in the order, the synapse, its target and the target's state are asked for in
+    // turn, some way ahead of the visit, each once the one before it has had time to arrive.
     constexpr std::size_t entryAhead = 64;
-    constexpr std::size_t synapseAhead = 40;
-    constexpr std::size_t targetAhead = 16;
+    constexpr std::size_t synapseAhead = 48;
+    constexpr std::size_t targetAhead = 32;
+    constexpr std::size_t stateAhead = 16;
     const std::size_t count = inFlightPlaces_.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + entryAhead < count)
@@ -128,7 +154,12 @@ void Network::visitSpikesInFlight(Visit visit) {
         if (k + synapseAhead < count)
             __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + synapseAhead]]);
         if (k + targetAhead < count)
-            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + targetAhead]]->target, 1);
+            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + targetAhead]]->target);
+        if (k + stateAhead < count) {
+            const TZelle* target = synapseOrder_[inFlightPlaces_[k + stateAhead]]->target;
+            if (target)
+                __builtin_prefetch(&target->state, 1);
+        }
         const std::size_t place = inFlightPlaces_[k];
         TSynapse& synapse = *synapseOrder_[place];
         if (synapse.countdown != 0)

@@ -22,7 +22,7 @@ void fire(TZelle& cell, Network& network) {
     }
 }
 
-void relax(TZelle& cell) {
+void relax(CellState& cell) {
     if (cell.g < 1) {
         cell.v = cell.v * cell.g;
         if (cell.h > 0 && cell.v < cell.vRest)
@@ -36,8 +36,6 @@ void relax(TZelle& cell) {
 
 // Reads the target's v as it stands now: already updated for cells earlier in the list.
 void modulateWeights(TZelle& cell) {
-    if (cell.weightsFixed)
-        return;
     for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
         const TZelle* target = synapse->target;
         if (!target)
@@ -64,28 +62,32 @@ void markFixedWeights(Network& network) {
 
 void Simulation::updateCells() {
     pacingPause();
-    const std::vector<TZelle*>& order = network.cellsInListOrder();
-    // A large network does not fit the caches: asking early for a cell some way down the list
-    // lets its record arrive while the cells before it are updated.
+    // The states lie densely in memory: the record of a cell is needed only when it fires,
+    // ends its refractory period or modulates its weights.
+    const std::vector<TZelle*>& cells = network.cellsInListOrder();
+    const std::vector<CellState*>& states = network.statesInListOrder();
+    // A large network does not fit the caches: asking early for a state some way down the list
+    // lets it arrive while the cells before it are updated.
     constexpr std::size_t lookAhead = 16;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + lookAhead < order.size())
-            __builtin_prefetch(order[k + lookAhead], 1);
-        TZelle* cell = order[k];
-        if (cell->potential >= cell->s) {
-            fire(*cell, network);
-            hooks_.cellFired(*cell);
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        if (k + lookAhead < states.size())
+            __builtin_prefetch(states[k + lookAhead], 1);
+        CellState& state = *states[k];
+        if (state.potential >= state.s) {
+            fire(*cells[k], network);
+            hooks_.cellFired(*cells[k]);
         } else {
-            cell->potential = cell->potential * cell->a;
-            if (cell->refractoryLeft > 0) {
-                --cell->refractoryLeft;
-                if (cell->refractoryLeft == 0)
-                    hooks_.drawRefractoryEnd(*cell);
+            state.potential = state.potential * state.a;
+            if (state.refractoryLeft > 0) {
+                --state.refractoryLeft;
+                if (state.refractoryLeft == 0)
+                    hooks_.drawRefractoryEnd(*cells[k]);
             }
         }
-        if (cell->refractoryLeft == 0)
-            relax(*cell);
-        modulateWeights(*cell);
+        if (state.refractoryLeft == 0)
+            relax(state);
+        if (!state.weightsFixed)
+            modulateWeights(*cells[k]);
     }
 }
 

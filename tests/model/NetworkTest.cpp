@@ -53,6 +53,30 @@ TEST(Network, TheFlatSynapseOrderFollowsTheListsAndTheirChanges) {
     EXPECT_TRUE(network.cellsInListOrder().empty());
 }
 
+TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
+    Network network;
+    TZelle& a = network.addCell("A");
+    TZelle& b = network.addCell("B");
+    a.potential = 1.5;
+    b.v = 0.25;
+    b.refractoryLeft = 3;
+    const std::vector<CellState*>& states = network.statesInListOrder();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], &b.state);
+    EXPECT_EQ(states[1], &a.state);
+    EXPECT_EQ(states[1]->potential, 1.5);
+    EXPECT_EQ(states[0]->v, 0.25);
+    EXPECT_EQ(states[0]->refractoryLeft, 3);
+    states[1]->s = 7.0;
+    EXPECT_EQ(a.s, 7.0);
+    // A fresh load starts from the unset values again.
+    network.clear();
+    TZelle& c = network.addCell("C");
+    EXPECT_EQ(c.potential, 0.0);
+    EXPECT_EQ(c.s, -1.0);
+    EXPECT_EQ(c.refractoryLeft, 0);
+}
+
 // 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a
 // word are where a slip would show.
 class SpikesInFlight : public ::testing::Test {

@@ -13,9 +13,10 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = std::nan("");
 
-TZelle placed(std::int32_t row, std::int32_t column, std::string name = "abc") {
-    TZelle cell;
-    cell.name = std::move(name);
+// A new cell of the network at the given place.
+TZelle& placed(Network& network, std::int32_t row, std::int32_t column,
+               const std::string& name = "abc") {
+    TZelle& cell = network.addCell(name);
     cell.row = row;
     cell.column = column;
     return cell;
@@ -37,10 +38,12 @@ TEST(Geometry, CellCentres) {
         // -2^31 times 18 is a multiple of 2^32.
         {std::numeric_limits<std::int32_t>::min(), 0, {10, 20}},
     };
+    Network network;
     for (const Case& c : cases) {
-        EXPECT_EQ(cellCentre(placed(c.row, c.column), 20), c.centre) << c.row << " " << c.column;
+        EXPECT_EQ(cellCentre(placed(network, c.row, c.column), 20), c.centre)
+            << c.row << " " << c.column;
     }
-    EXPECT_EQ(cellCentre(placed(1, 5), 0), (Point{50, 18}));
+    EXPECT_EQ(cellCentre(placed(network, 1, 5), 0), (Point{50, 18}));
 }
 
 TEST(Geometry, MidpointsTruncateTowardZero) {
@@ -59,8 +62,9 @@ TEST(Geometry, NamePositions) {
         {"abc", 1, 5, {40, 30}},  {"", 1, 5, {46, 30}},       {"abcd", 1, 5, {38, 30}},
         {"ab", -1, -1, {-6, -6}}, {"IN", 33, 50, {402, 606}},
     };
+    Network network;
     for (const Case& c : cases) {
-        EXPECT_EQ(namePosition(placed(c.row, c.column, c.name), 20), c.at) << c.name;
+        EXPECT_EQ(namePosition(placed(network, c.row, c.column, c.name), 20), c.at) << c.name;
     }
 }
 
@@ -80,8 +84,9 @@ TEST(Geometry, PotentialLevels) {
         {5.0, -1.0, 0},  // the potential becomes -1, and 28 * 1 / -1 is negative
         {nan, 50.0, 0},   {10.0, nan, 0},    {-inf, 50.0, 1},
     };
+    Network network;
     for (const Case& c : cases) {
-        TZelle cell;
+        TZelle& cell = network.addCell("A");
         cell.potential = c.potential;
         cell.s = c.s;
         EXPECT_EQ(potentialLevel(cell), c.level) << c.potential << " / " << c.s;
@@ -102,8 +107,9 @@ TEST(Geometry, WeightLevels) {
         {-1e300, -1e-300, 13},  // a huge quotient clamps to the top level
         {nan, 50.0, 0},        {inf, 50.0, 12},
     };
+    Network network;
     for (const Case& c : cases) {
-        TZelle target;
+        TZelle& target = network.addCell("T");
         target.s = c.s;
         EXPECT_EQ(weightLevel(c.weight, target), c.level) << c.weight << " / " << c.s;
     }
