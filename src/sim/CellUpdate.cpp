@@ -68,7 +68,7 @@ void Simulation::updateCells() {
     const std::vector<CellState*>& states = network.statesInListOrder();
     // A large network does not fit the caches: asking early for a state some way down the list
     // lets it arrive while the cells before it are updated.
-    constexpr std::size_t lookAhead = 16;
+    constexpr std::size_t lookAhead = 32;
     for (std::size_t k = 0; k < states.size(); ++k) {
         if (k + lookAhead < states.size())
             __builtin_prefetch(states[k + lookAhead], 1);
