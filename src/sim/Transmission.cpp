@@ -10,7 +10,7 @@ namespace {
 constexpr std::int32_t drawRange = 100;
 constexpr double noLearningIncrement = -1.0;
 
-void deliver(TSynapse& synapse, TZelle& target) {
+void deliver(TSynapse& synapse, CellState& target) {
     synapse.countdown = 0;
     // A spike that reaches a refractory cell is lost.
     if (target.refractoryLeft != 0)
@@ -37,7 +37,7 @@ void Simulation::transmitSpikes() {
         if (!target)
             return;
         if (synapse.countdown == 1) {
-            deliver(synapse, *target);
+            deliver(synapse, target->state);
         } else if (random.next(drawRange) <= settings.transmitPercent) {
             synapse.countdown = wrappingSub(synapse.countdown, 1);
         }
