@@ -141,8 +141,10 @@ void Network::visitSpikesInFlight(Visit visit) {
             inFlightPlaces_.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the entry in the order, the synapse, its target and the target's state are asked for in
-    // turn, some way ahead of the visit, each once the one before it has had time to arrive.
+    // the entry in the order, the synapse, and the target's record and state are asked for in
+    // turn, some way ahead of the visit, each once the one before it has had time to arrive. A
+    // spike reaches its target only when its countdown is 1, and only then is the target asked
+    // for.
     constexpr std::size_t entryAhead = 64;
     constexpr std::size_t synapseAhead = 48;
     constexpr std::size_t targetAhead = 32;
@@ -153,12 +155,15 @@ void Network::visitSpikesInFlight(Visit visit) {
             __builtin_prefetch(&synapseOrder_[inFlightPlaces_[k + entryAhead]]);
         if (k + synapseAhead < count)
             __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + synapseAhead]]);
-        if (k + targetAhead < count)
-            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + targetAhead]]->target);
+        if (k + targetAhead < count) {
+            const TSynapse& soon = *synapseOrder_[inFlightPlaces_[k + targetAhead]];
+            if (soon.countdown == 1)
+                __builtin_prefetch(soon.target);
+        }
         if (k + stateAhead < count) {
-            const TZelle* target = synapseOrder_[inFlightPlaces_[k + stateAhead]]->target;
-            if (target)
-                __builtin_prefetch(&target->state, 1);
+            const TSynapse& soon = *synapseOrder_[inFlightPlaces_[k + stateAhead]];
+            if (soon.countdown == 1 && soon.target)
+                __builtin_prefetch(&soon.target->state, 1);
         }
         const std::size_t place = inFlightPlaces_[k];
         TSynapse& synapse = *synapseOrder_[place];
