@@ -1,18 +1,20 @@
 // Batch engine figures: loading a generated description of about 100,000 cells and 200,000
 // synapses from a file, and the cost of one cycle without pacing per cell, for the built-in
-// network and for 100 and 1000 copies of it.
+// network and for 100 and 1000 copies of it, and that cost's two main phases.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/NetworkGenerator.h"
 #include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
+#include "model/Wrapping.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
@@ -88,6 +90,49 @@ double bestOf(const Run& run, int repeats) {
     return best;
 }
 
+// The cell update and the transmission of each cycle, timed apart: for each cycle the best of
+// the repeats, summed over the schedule, which shows where a larger network spends its time.
+struct Phases {
+    double update = 0;
+    double transmit = 0;
+};
+
+Phases phaseNanosecondsPerCell(const Run& run, int repeats) {
+    std::vector<double> update;
+    std::vector<double> transmit;
+    double cells = 1;
+    for (int k = 0; k < repeats; ++k) {
+        zn::SimulationHooks hooks;
+        zn::Simulation simulation(hooks, run.description, run.schedule);
+        simulation.initialise();
+        simulation.settings.speed = -1;
+        cells = static_cast<double>(simulation.network.cellCount());
+        for (std::size_t cycle = 0; !simulation.scheduleDone; ++cycle) {
+            const Clock::time_point start = Clock::now();
+            simulation.updateCells();
+            const double updated = secondsSince(start);
+            simulation.scheduleStep();
+            const Clock::time_point sent = Clock::now();
+            simulation.transmitSpikes();
+            const double transmitted = secondsSince(sent);
+            simulation.cycle = zn::wrappingAdd(simulation.cycle, 1);
+            if (cycle == update.size()) {
+                update.push_back(updated);
+                transmit.push_back(transmitted);
+            }
+            update[cycle] = std::min(update[cycle], updated);
+            transmit[cycle] = std::min(transmit[cycle], transmitted);
+        }
+    }
+    Phases phases;
+    for (std::size_t cycle = 0; cycle < update.size(); ++cycle) {
+        phases.update += update[cycle];
+        phases.transmit += transmit[cycle];
+    }
+    const double scale = 1e9 / cells / static_cast<double>(update.size());
+    return {phases.update * scale, phases.transmit * scale};
+}
+
 }  // namespace
 
 int main() {
@@ -104,5 +149,10 @@ int main() {
     }
     std::printf("cycle_ns_per_cell_7300: %.2f ns\n", bestSmall);
     std::printf("cycle_ns_per_cell_73000: %.2f ns\n", bestLarge);
+    for (const auto& [size, run] : {std::pair{"7300", &small}, std::pair{"73000", &large}}) {
+        const Phases phases = phaseNanosecondsPerCell(*run, 5);
+        std::printf("update_ns_per_cell_%s: %.2f ns\n", size, phases.update);
+        std::printf("transmit_ns_per_cell_%s: %.2f ns\n", size, phases.transmit);
+    }
     return 0;
 }
