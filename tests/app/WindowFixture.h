@@ -11,6 +11,7 @@
 #include "app/TForm1.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HeadlessForm.h"
 
 namespace zn::test {
 
@@ -52,15 +53,8 @@ class RecordingForm : public TForm1 {
     std::function<void()> afterCycle;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected HeadlessForm<RecordingForm> {
   protected:
-    WindowTest() {
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        app = std::make_unique<Application>(std::move(b));
-        form = &app->CreateForm<RecordingForm>();
-    }
-
     // The first paint, then no pacing pause, so that long runs stay quick.
     void paintAndUnpace() {
         app->Run();
@@ -78,10 +72,6 @@ class WindowTest : public ::testing::Test {
         backend->pushClick(x, y, button);
         app->Run();
     }
-
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Application> app;
-    RecordingForm* form = nullptr;
 };
 
 }  // namespace zn::test

@@ -8,23 +8,12 @@
 #include "app/TForm1.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HeadlessForm.h"
 
 namespace zn {
 namespace {
 
-class MainWindow : public ::testing::Test {
-  protected:
-    MainWindow() {
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        app = std::make_unique<Application>(std::move(b));
-        form = &app->CreateForm<TForm1>();
-    }
-
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Application> app;
-    TForm1* form = nullptr;
-};
+class MainWindow : public ::testing::Test, protected HeadlessForm<TForm1> {};
 
 struct ControlRow {
     const char* name;

@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HeadlessForm.h"
 #include "platform/StaticText.h"
 
 namespace zn {
@@ -38,19 +39,7 @@ class EventForm : public Form {
     std::string log;
 };
 
-class ApplicationEvents : public ::testing::Test {
-  protected:
-    ApplicationEvents() {
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        app = std::make_unique<Application>(std::move(b));
-        form = &app->CreateForm<EventForm>();
-    }
-
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Application> app;
-    EventForm* form = nullptr;
-};
+class ApplicationEvents : public ::testing::Test, protected HeadlessForm<EventForm> {};
 
 TEST_F(ApplicationEvents, KeysArriveAsTheyWereTypedCaseKept) {
     for (char c : std::string("uUq \xF6"))

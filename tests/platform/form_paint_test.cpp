@@ -7,6 +7,7 @@
 
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HeadlessForm.h"
 #include "platform/StaticText.h"
 
 namespace zn {
@@ -44,15 +45,8 @@ class PaintForm : public Form {
     std::vector<TColor> whiteAtEntry;
 };
 
-class FormPaint : public ::testing::Test {
+class FormPaint : public ::testing::Test, protected HeadlessForm<PaintForm> {
   protected:
-    FormPaint() {
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        app = std::make_unique<Application>(std::move(b));
-        form = &app->CreateForm<PaintForm>();
-    }
-
     // Runs a key handler, then lets the loop paint what it left invalid.
     void runHandler(std::function<void()> handler) {
         form->OnKeyPress = [handler](char) { handler(); };
@@ -61,10 +55,6 @@ class FormPaint : public ::testing::Test {
     }
 
     TColor px(int x, int y) const { return form->Canvas().Pixels(x, y); }
-
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Application> app;
-    PaintForm* form = nullptr;
 };
 
 TEST_F(FormPaint, FirstShowPaintsTheWholeClientOnceWithTheControlsOverIt) {
