@@ -237,16 +237,22 @@ const Writer kWriters[] = {
                     const std::string& path) { writeBitmapFile(c, 100, 200, path); }},
 };
 
+// The writer fails with an error that names the file and gives a reason.
+void expectErrorNaming(const Writer& writer, const Canvas& canvas, const Settings& settings,
+                       const std::string& path) {
+    try {
+        writer.write(canvas, settings, path);
+        ADD_FAILURE() << "no error for " << path;
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.file(), path);
+        EXPECT_FALSE(error.reason().empty());
+    }
+}
+
 TEST_F(PrintFile, MissingFolderThrowsNamingTheFile) {
     for (const Writer& writer : kWriters) {
         const std::string path = std::string("no-such-folder/") + writer.name;
-        try {
-            writer.write(canvas, settings, path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const IoError& error) {
-            EXPECT_EQ(error.file(), path);
-            EXPECT_FALSE(error.reason().empty());
-        }
+        expectErrorNaming(writer, canvas, settings, path);
     }
 }
 
@@ -258,13 +264,7 @@ TEST_F(PrintFile, FullDiskThrowsAndLeavesThePreviousFile) {
     for (const Writer& writer : kWriters) {
         const std::string path = folder + "/" + writer.name;
         const std::string old = readFile(path);
-        try {
-            writer.write(canvas, settings, path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const IoError& error) {
-            EXPECT_EQ(error.file(), path);
-            EXPECT_FALSE(error.reason().empty());
-        }
+        expectErrorNaming(writer, canvas, settings, path);
         EXPECT_EQ(readFile(path), old);
     }
 }
