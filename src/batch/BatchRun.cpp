@@ -8,6 +8,7 @@
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
+#include "batch/Figure.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
@@ -16,7 +17,6 @@
 #include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
-#include "platform/Fonts.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
@@ -140,10 +140,8 @@ void run(const Options& options, Streams streams) {
             window->print(*options.pcl, false);
         if (options.bmp)
             window->print(*options.bmp, true);
-        if (raster) {
-            Fonts fonts;
-            writePng(raster->draw(fonts), *options.raster);
-        }
+        if (raster)
+            writeFigure(*raster->figure(), *options.raster);
     } catch (const IoError& error) {
         if (progress)
             progress->finish();
