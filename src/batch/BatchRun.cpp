@@ -8,12 +8,11 @@
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
-#include "batch/Figure.h"
+#include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
-#include "batch/RasterPlot.h"
 #include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
@@ -102,9 +101,14 @@ void run(const Options& options, Streams streams) {
     if (!options.pacing)
         simulation.settings.speed = -1;
 
-    std::unique_ptr<RasterPlot> raster;
-    if (options.raster)
-        raster = std::make_unique<RasterPlot>(simulation, schedule);
+    std::unique_ptr<RunFigures> figures;
+    try {
+        figures = std::make_unique<RunFigures>(options.figures, simulation, schedule);
+    } catch (const FigureRequestError& error) {
+        throw Failure{error.what()};
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
     std::optional<Progress> progress;
     if (streams.errIsTerminal && !options.quiet)
         progress.emplace(streams.err, options.cycles.value_or(0));
@@ -113,18 +117,25 @@ void run(const Options& options, Streams streams) {
         observers.add(*spikes);
     if (trace)
         observers.add(*trace);
-    if (raster)
-        observers.add(*raster);
+    figures->observe(observers);
     if (progress)
         observers.add(*progress);
 
     try {
+        const auto commandDone = [&] {
+            if (window)
+                figures->commandDone(window->clientArea());
+        };
         if (options.cycles) {
-            for (std::int32_t k = 0; k < *options.cycles; ++k)
+            for (std::int32_t k = 0; k < *options.cycles; ++k) {
                 engine.singleCycle();
+                commandDone();
+            }
         } else {
-            while (!simulation.scheduleDone)
+            while (!simulation.scheduleDone) {
                 engine.runUntilStop();
+                commandDone();
+            }
         }
         if (progress)
             progress->finish();
@@ -140,8 +151,7 @@ void run(const Options& options, Streams streams) {
             window->print(*options.pcl, false);
         if (options.bmp)
             window->print(*options.bmp, true);
-        if (raster)
-            writeFigure(*raster->figure(), *options.raster);
+        figures->write();
     } catch (const IoError& error) {
         if (progress)
             progress->finish();
@@ -158,6 +168,10 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
         return exitFailure;
     }
     const Options& options = parsed.options;
+    if (const std::string error = checkFigureRequests(options.figures); !error.empty()) {
+        streams.err << programName << ": " << error << " (see --help)\n";
+        return exitFailure;
+    }
     if (options.help) {
         streams.out << helpText();
         return exitOk;

@@ -27,6 +27,9 @@ class Figure {
     // In pixels for a PNG, in points for an SVG or PDF; whole numbers.
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The line under the title that says what the figure no longer shows one by one (binned
+    // rows or cycles, names left out); empty when it shows everything.
+    virtual std::string note() const = 0;
     // Draws the figure on a white page of that size.
     virtual void paint(Painter& painter) const = 0;
 };

@@ -73,6 +73,8 @@ void Painter::hatchRect(double x, double y, double width, double height, TColor 
     cairo_clip(context_);
     setColour(colour, 1.0);
     cairo_set_line_width(context_, 1.0);
+    // Sharp like the window's hatch in a PNG; an SVG or PDF leaves smoothing to its viewer.
+    cairo_set_antialias(context_, CAIRO_ANTIALIAS_NONE);
     // Lines of slope "/" through the box, placed from the figure's origin so neighbouring boxes
     // continue one another's pattern.
     const double first = std::floor((x + y) / gap) * gap;

@@ -102,7 +102,22 @@ const std::vector<OptionRule>& rules() {
          }},
         {"raster", Value::required, "",
          [](O& o, S v) {
-             o.raster = v;
+             o.figures.raster = v;
+             return std::string();
+         }},
+        {"plot", Value::required, "",
+         [](O& o, S v) {
+             o.figures.plot = v;
+             return std::string();
+         }},
+        {"plot-cells", Value::required, "",
+         [](O& o, S v) {
+             o.figures.plotCells = splitNames(v);
+             return std::string();
+         }},
+        {"snapshots", Value::required, "",
+         [](O& o, S v) {
+             o.figures.snapshots = v;
              return std::string();
          }},
         {"make-network", Value::required, "",
@@ -198,7 +213,13 @@ std::string helpText() {
            "  --bmp[=FILE]         bitmap of the window at the end (default bild.bmp),\n"
            "                       e.g. --bmp=end.bmp\n"
            "  --png FILE           the window's client area at the end, e.g. --png end.png\n"
-           "  --raster FILE        spike raster plot, e.g. --raster raster.png\n"
+           "  --raster FILE        spike raster plot as .png, .svg or .pdf,\n"
+           "                       e.g. --raster raster.svg\n"
+           "  --plot FILE          potential of the --plot-cells over the cycles, one panel\n"
+           "                       per cell, as .png, .svg or .pdf, e.g. --plot potential.pdf\n"
+           "  --plot-cells NAMES   the cells of --plot, e.g. --plot-cells AA,st,gko\n"
+           "  --snapshots DIR      the window at every stop of the schedule, one PNG per stop\n"
+           "                       named by cycle, e.g. --snapshots pictures\n"
            "\n"
            "Generated networks (written, then the program ends):\n"
            "  --make-network FILE  the built-in network repeated with renamed cells,\n"

@@ -25,7 +25,7 @@ constexpr int legendLine = 22;
 constexpr int panelHeight = 96;
 constexpr int panelGap = 14;
 constexpr int axisBand = 44;
-constexpr int axisTitleBand = 18;
+constexpr int axisTitleBand = 22;
 constexpr double minTickGap = 70.0;
 constexpr TColor refractoryShade = 0xC8FFC8;  // a pale lime under the lime hatch
 constexpr TColor noteColour = 0x404040;
@@ -40,6 +40,15 @@ struct Range {
     double span() const { return high - low + 2.0 * room; }
 };
 
+// The page's y of a potential in a panel whose top is `top`; values far outside the range stop
+// just outside the panel, and a value that is no number sits on its bottom edge.
+double valueY(const Range& range, int top, int height, double value) {
+    const double at = top + height - (value - range.bottom()) / range.span() * height;
+    if (std::isnan(at))
+        return top + height;
+    return std::clamp(at, top - 10.0, top + height + 10.0);
+}
+
 Range panelRange(const PotentialPlot::Panel& panel) {
     double low = 0.0;
     double high = 0.0;
@@ -48,7 +57,7 @@ Range panelRange(const PotentialPlot::Panel& panel) {
         high = std::max(high, panel.threshold);
     }
     for (const PotentialBucket& bucket : panel.series.buckets()) {
-        if (!bucket.hasValue)
+        if (!bucket.hasValue())
             continue;
         low = std::min(low, bucket.low);
         high = std::max(high, bucket.high);
@@ -106,6 +115,7 @@ class PotentialFigure : public Figure {
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    std::string note() const override { return note_; }
     void paint(Painter& painter) const override;
 
   private:
@@ -115,10 +125,13 @@ class PotentialFigure : public Figure {
         return top_ + static_cast<int>(panel) * (panelHeight + panelGap);
     }
     void paintPanel(Painter& painter, const PotentialPlot::Panel& panel, int top) const;
+    void paintRefractory(Painter& painter, const std::vector<PotentialBucket>& buckets,
+                         int top) const;
     void paintPotential(Painter& painter, const PotentialPlot::Panel& panel, int top,
                         Range range) const;
     void paintCycleAxis(Painter& painter) const;
     void paintHeading(Painter& painter) const;
+    double paintLegend(Painter& painter, double top, bool draw) const;
 
     const PotentialPlot& plot_;
     std::int64_t cycles_;
@@ -151,8 +164,9 @@ PotentialFigure::PotentialFigure(const PotentialPlot& plot)
                             : "cycles " + std::to_string(plot.firstCycle()) + " to " +
                                   std::to_string(plot.firstCycle() + recorded - 1));
     if (cyclesPerBucket_ > 1)
-        note_ = "binned: each step of the band spans " + std::to_string(cyclesPerBucket_) +
-                " cycles and shows their lowest to highest potential";
+        note_ = "binned: each step spans " + std::to_string(cyclesPerBucket_) +
+                " cycles; the pale band shows their lowest to highest potential, the line their "
+                "mean, the shade how often the cell was refractory";
 
     Painter measure = Painter::forMeasuring();
     double nameWidth = 0.0;
@@ -165,7 +179,11 @@ PotentialFigure::PotentialFigure(const PotentialPlot& plot)
     left_ = margin + axisTitleBand + static_cast<int>(nameWidth + labelWidth_) + 16;
     top_ = titleLine + (note_.empty() ? 0 : noteLine) + legendLine + 6;
     const int panels = static_cast<int>(plot.panels().size());
-    width_ = left_ + plotWidth_ + 2 * margin;
+    // The heading decides the width where the plot is narrower than it.
+    const double heading =
+        std::max({measure.textWidth(title_, titleSize, true), measure.textWidth(note_, labelSize),
+                  paintLegend(measure, 0.0, false)});
+    width_ = std::max(left_ + plotWidth_ + 2 * margin, static_cast<int>(heading) + 2 * margin);
     height_ = top_ + std::max(panels, 1) * (panelHeight + panelGap) - panelGap + axisBand;
 }
 
@@ -181,35 +199,22 @@ void PotentialFigure::paint(Painter& painter) const {
 void PotentialFigure::paintPanel(Painter& painter, const PotentialPlot::Panel& panel,
                                  int top) const {
     const Range range = panelRange(panel);
-    const auto y = [&](double value) {
-        return top + panelHeight - (value - range.bottom()) / range.span() * panelHeight;
-    };
+    const auto y = [&](double value) { return valueY(range, top, panelHeight, value); };
     const std::vector<PotentialBucket>& buckets = panel.series.buckets();
     painter.clip(left_, top, plotWidth_, panelHeight);
-    for (std::size_t k = 0; k < buckets.size();) {
-        if (!buckets[k].refractory) {
-            ++k;
-            continue;
-        }
-        const std::size_t first = k;
-        while (k < buckets.size() && buckets[k].refractory)
-            ++k;
-        const double x1 = cycleX(static_cast<double>(first) * cyclesPerBucket_);
-        const double x2 = cycleX(std::min<double>(static_cast<double>(k) * cyclesPerBucket_,
-                                                  static_cast<double>(cycles_)));
-        painter.fillRect(x1, top, x2 - x1, panelHeight, refractoryShade);
-        painter.hatchRect(x1, top, x2 - x1, panelHeight, clLime, 6.0);
-    }
+    paintRefractory(painter, buckets, top);
     const bool threshold = std::isfinite(panel.threshold);
+    // On a pixel row's middle, so that a PNG shows it as one sharp row.
+    const double thresholdY = std::floor(y(panel.threshold)) + 0.5;
     if (threshold)
-        painter.line({left_ + 0.0, y(panel.threshold)},
-                     {left_ + plotWidth_ + 0.0, y(panel.threshold)}, clBlack, 1.0, true);
+        painter.line({left_ + 0.0, thresholdY}, {left_ + plotWidth_ + 0.0, thresholdY}, clBlack,
+                     1.0, true);
     paintPotential(painter, panel, top, range);
     for (std::size_t k = 0; k < buckets.size(); ++k) {
         if (!buckets[k].fired)
             continue;
         const double x = cycleX((static_cast<double>(k) + 0.5) * cyclesPerBucket_);
-        painter.disc({x, threshold ? y(panel.threshold) : top + 4.0}, 3.5, clRed);
+        painter.disc({x, threshold ? thresholdY : top + 4.0}, 3.5, clRed);
     }
     painter.unclip();
 
@@ -236,42 +241,70 @@ void PotentialFigure::paintPanel(Painter& painter, const PotentialPlot::Panel& p
                  labelSize + 1, Align::right, true);
 }
 
-// The potential as a line while each bucket holds one cycle, as a band from lowest to highest
-// once buckets hold several; a cycle without a finite value breaks it.
-void PotentialFigure::paintPotential(Painter& painter, const PotentialPlot::Panel& panel, int top,
-                                     Range range) const {
-    const auto y = [&](double value) {
-        const double at = top + panelHeight - (value - range.bottom()) / range.span() * panelHeight;
-        return std::clamp(at, top - 10.0, top + panelHeight + 10.0);
+// The refractory cycles shaded in the window's lime: hatched spans while each bucket holds one
+// cycle; once buckets hold several, each shaded as deeply as its share of refractory cycles.
+void PotentialFigure::paintRefractory(Painter& painter, const std::vector<PotentialBucket>& buckets,
+                                      int top) const {
+    const auto bucketX = [&](std::size_t k) {
+        return cycleX(std::min(static_cast<double>(k) * static_cast<double>(cyclesPerBucket_),
+                               static_cast<double>(cycles_)));
     };
-    const std::vector<PotentialBucket>& buckets = panel.series.buckets();
     for (std::size_t k = 0; k < buckets.size();) {
-        if (!buckets[k].hasValue) {
+        if (buckets[k].refractory == 0) {
             ++k;
             continue;
         }
-        std::vector<FigurePoint> upper;
-        std::vector<FigurePoint> lower;
-        for (; k < buckets.size() && buckets[k].hasValue; ++k) {
-            const double start = static_cast<double>(k) * cyclesPerBucket_;
-            if (cyclesPerBucket_ == 1) {
-                upper.push_back({cycleX(start + 0.5), y(buckets[k].high)});
-                continue;
-            }
-            const double end = start + cyclesPerBucket_;
-            upper.push_back({cycleX(start), y(buckets[k].high)});
-            upper.push_back({cycleX(end), y(buckets[k].high)});
-            lower.push_back({cycleX(start), y(buckets[k].low) + 1.0});
-            lower.push_back({cycleX(end), y(buckets[k].low) + 1.0});
-        }
-        if (cyclesPerBucket_ == 1) {
-            if (upper.size() == 1)
-                painter.disc(upper.front(), 1.5, clBlue);
-            painter.polyline(upper, clBlue, 1.5);
+        if (cyclesPerBucket_ > 1) {
+            const double share =
+                static_cast<double>(buckets[k].refractory) / static_cast<double>(cyclesPerBucket_);
+            painter.fillRect(bucketX(k), top, bucketX(k + 1) - bucketX(k), panelHeight, clLime,
+                             0.15 + 0.45 * share);
+            ++k;
             continue;
         }
-        upper.insert(upper.end(), lower.rbegin(), lower.rend());
-        painter.fillPolygon(upper, clBlue);
+        const std::size_t first = k;
+        while (k < buckets.size() && buckets[k].refractory != 0)
+            ++k;
+        const double x1 = bucketX(first);
+        const double x2 = bucketX(k);
+        painter.fillRect(x1, top, x2 - x1, panelHeight, refractoryShade);
+        painter.hatchRect(x1, top, x2 - x1, panelHeight, clLime, 6.0);
+    }
+}
+
+// The potential as a line while each bucket holds one cycle; once buckets hold several, a pale
+// band from their lowest to their highest potential with a line through their means. A cycle
+// without a finite value breaks both.
+void PotentialFigure::paintPotential(Painter& painter, const PotentialPlot::Panel& panel, int top,
+                                     Range range) const {
+    const auto y = [&](double value) { return valueY(range, top, panelHeight, value); };
+    const std::vector<PotentialBucket>& buckets = panel.series.buckets();
+    const double per = static_cast<double>(cyclesPerBucket_);
+    for (std::size_t k = 0; k < buckets.size();) {
+        if (!buckets[k].hasValue()) {
+            ++k;
+            continue;
+        }
+        std::vector<FigurePoint> line;
+        std::vector<FigurePoint> upper;
+        std::vector<FigurePoint> lower;
+        for (; k < buckets.size() && buckets[k].hasValue(); ++k) {
+            const double start = static_cast<double>(k) * per;
+            line.push_back({cycleX(start + per / 2.0), y(buckets[k].mean())});
+            if (cyclesPerBucket_ == 1)
+                continue;
+            upper.push_back({cycleX(start), y(buckets[k].high)});
+            upper.push_back({cycleX(start + per), y(buckets[k].high)});
+            lower.push_back({cycleX(start), y(buckets[k].low) + 0.5});
+            lower.push_back({cycleX(start + per), y(buckets[k].low) + 0.5});
+        }
+        if (!upper.empty()) {
+            upper.insert(upper.end(), lower.rbegin(), lower.rend());
+            painter.fillPolygon(upper, clBlue, 0.3);
+        }
+        if (line.size() == 1)
+            painter.disc(line.front(), 1.5, clBlue);
+        painter.polyline(line, clBlue, 1.5);
     }
 }
 
@@ -298,30 +331,42 @@ void PotentialFigure::paintCycleAxis(Painter& painter) const {
 // a potential, red for a firing, lime for a refractory cell.
 void PotentialFigure::paintHeading(Painter& painter) const {
     painter.text(margin, 5, title_, titleSize, Align::left, true);
-    int y = titleLine;
+    double y = titleLine;
     if (!note_.empty()) {
         painter.text(margin, y + 1, note_, labelSize, Align::left, false, noteColour);
         y += noteLine;
     }
+    paintLegend(painter, y, true);
+}
+
+// The key, from the left margin at `top`; returns its width.
+double PotentialFigure::paintLegend(Painter& painter, double top, bool draw) const {
     double x = margin;
-    const double middle = y + 9.0;
-    painter.line({x, middle}, {x + 22.0, middle}, clBlue, 1.5);
-    x += 26.0;
+    const double middle = top + 9.0;
     const auto caption = [&](const std::string& text) {
-        painter.text(x, y + 2, text, labelSize);
+        if (draw)
+            painter.text(x, top + 2, text, labelSize);
         x += painter.textWidth(text, labelSize) + 18.0;
     };
+    if (draw)
+        painter.line({x, middle}, {x + 22.0, middle}, clBlue, 1.5);
+    x += 26.0;
     caption("potential after the cycle");
-    painter.line({x, middle}, {x + 22.0, middle}, clBlack, 1.0, true);
+    if (draw)
+        painter.line({x, middle}, {x + 22.0, middle}, clBlack, 1.0, true);
     x += 26.0;
     caption("threshold s");
-    painter.disc({x + 4.0, middle}, 3.5, clRed);
+    if (draw)
+        painter.disc({x + 4.0, middle}, 3.5, clRed);
     x += 12.0;
     caption("firing");
-    painter.fillRect(x, middle - 6.0, 18.0, 12.0, refractoryShade);
-    painter.hatchRect(x, middle - 6.0, 18.0, 12.0, clLime, 6.0);
+    if (draw) {
+        painter.fillRect(x, middle - 6.0, 18.0, 12.0, refractoryShade);
+        painter.hatchRect(x, middle - 6.0, 18.0, 12.0, clLime, 6.0);
+    }
     x += 22.0;
     caption("refractory");
+    return x - margin;
 }
 
 }  // namespace zn::batch

@@ -10,16 +10,17 @@ namespace {
 
 PotentialBucket merged(const PotentialBucket& a, const PotentialBucket& b) {
     PotentialBucket both;
-    both.hasValue = a.hasValue || b.hasValue;
-    if (a.hasValue && b.hasValue) {
+    if (a.hasValue() && b.hasValue()) {
         both.low = std::min(a.low, b.low);
         both.high = std::max(a.high, b.high);
-    } else if (both.hasValue) {
-        const PotentialBucket& one = a.hasValue ? a : b;
+    } else if (a.hasValue() || b.hasValue()) {
+        const PotentialBucket& one = a.hasValue() ? a : b;
         both.low = one.low;
         both.high = one.high;
     }
-    both.refractory = a.refractory || b.refractory;
+    both.sum = a.sum + b.sum;
+    both.values = a.values + b.values;
+    both.refractory = a.refractory + b.refractory;
     both.fired = a.fired || b.fired;
     return both;
 }
@@ -33,12 +34,13 @@ void PotentialSeries::add(double potential, bool refractory, bool fired) {
         buckets_.emplace_back();
     }
     PotentialBucket sample;
-    sample.hasValue = std::isfinite(potential);
-    if (sample.hasValue) {
+    if (std::isfinite(potential)) {
         sample.low = potential;
         sample.high = potential;
+        sample.sum = potential;
+        sample.values = 1;
     }
-    sample.refractory = refractory;
+    sample.refractory = refractory ? 1 : 0;
     sample.fired = fired;
     buckets_.back() = cycles_ % cyclesPerBucket_ == 0 ? sample : merged(buckets_.back(), sample);
     ++cycles_;

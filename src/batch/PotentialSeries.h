@@ -12,9 +12,13 @@ namespace zn::batch {
 struct PotentialBucket {
     double low = 0.0;  // the lowest and highest finite potential of its cycles
     double high = 0.0;
-    bool hasValue = false;    // false when every potential was infinite or not a number
-    bool refractory = false;  // refractory after one of its cycles
-    bool fired = false;       // fired in one of its cycles
+    double sum = 0.0;             // of its finite potentials
+    std::int64_t values = 0;      // its cycles with a finite potential
+    std::int64_t refractory = 0;  // its cycles after which the cell was refractory
+    bool fired = false;           // fired in one of its cycles
+
+    bool hasValue() const { return values > 0; }
+    double mean() const { return sum / static_cast<double>(values); }
 };
 
 class PotentialSeries {

@@ -38,6 +38,7 @@ class RasterFigure : public Figure {
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    std::string note() const override { return note_; }
     void paint(Painter& painter) const override;
 
   private:
@@ -47,7 +48,7 @@ class RasterFigure : public Figure {
     int cycleLeft(std::int64_t cycle) const {
         return left_ + static_cast<int>((cycle - plot_.firstCycle_) * plotWidth_ / cycles_);
     }
-    std::string note() const;
+    std::string describeBins() const;
     void paintRows(Painter& painter) const;
     void paintStimuli(Painter& painter) const;
     void paintFirings(Painter& painter) const;
@@ -115,9 +116,11 @@ RasterFigure::RasterFigure(const RasterPlot& plot)
       nameEvery_((static_cast<std::int64_t>(rowPitch) * cells_ + plotHeight_ - 1) / plotHeight_) {
     const std::int64_t last = plot.firstCycle_ + cycles_ - 1;
     title_ = "Spike raster: " + std::to_string(plot.firings_.size()) + " firings of " +
-             std::to_string(plot.names_.size()) + " cells, cycles " +
-             std::to_string(plot.firstCycle_) + " to " + std::to_string(last);
-    note_ = note();
+             std::to_string(plot.names_.size()) + " cells, " +
+             (plot.cyclesRun_ == 0
+                  ? std::string("no cycle run")
+                  : "cycles " + std::to_string(plot.firstCycle_) + " to " + std::to_string(last));
+    note_ = describeBins();
 
     Painter measure = Painter::forMeasuring();
     double labelWidth = 0.0;
@@ -135,7 +138,7 @@ RasterFigure::RasterFigure(const RasterPlot& plot)
 
 // Says what the picture no longer shows one by one: cells sharing a pixel row, names left out,
 // cycles sharing a pixel column.
-std::string RasterFigure::note() const {
+std::string RasterFigure::describeBins() const {
     std::vector<std::string> parts;
     if (cells_ > plotHeight_)
         parts.push_back("rows binned: up to " +
