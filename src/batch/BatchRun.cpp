@@ -13,6 +13,7 @@
 #include "batch/Options.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
+#include "batch/Snapshots.h"
 #include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
@@ -52,6 +53,25 @@ std::vector<std::string> readInput(const std::optional<std::string>& path,
     } catch (const IoError& error) {
         throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
     }
+}
+
+// Every file asked for is checked before the run, so that none fails after a long one.
+void checkOutputPaths(const Options& options) {
+    for (const OutputPath& output : options.outputs) {
+        const std::string problem = outputPathProblem(output.path);
+        if (!problem.empty())
+            throw Failure{"cannot write " + output.path + " (" + output.option + "): " + problem};
+    }
+}
+
+// The snapshots' folder may still be missing: it is made when the run starts.
+void checkSnapshotFolder(const Options& options) {
+    if (!options.figures.snapshots)
+        return;
+    const std::string& folder = *options.figures.snapshots;
+    const std::string problem = snapshotFolderProblem(folder);
+    if (!problem.empty())
+        throw Failure{"cannot write " + folder + " (--snapshots): " + problem};
 }
 
 void generate(const Options& options) {
@@ -100,6 +120,10 @@ void run(const Options& options, Streams streams) {
     }
     if (!options.pacing)
         simulation.settings.speed = -1;
+    if (options.transmitPercent)
+        simulation.settings.transmitPercent = *options.transmitPercent;
+    if (options.seed)
+        simulation.random = Random(*options.seed);
 
     std::unique_ptr<RunFigures> figures;
     try {
@@ -167,16 +191,14 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
         streams.err << programName << ": " << parsed.error << " (see --help)\n";
         return exitFailure;
     }
-    const Options& options = parsed.options;
-    if (const std::string error = checkFigureRequests(options.figures); !error.empty()) {
-        streams.err << programName << ": " << error << " (see --help)\n";
-        return exitFailure;
-    }
-    if (options.help) {
-        streams.out << helpText();
+    if (!parsed.text.empty()) {
+        streams.out << parsed.text;
         return exitOk;
     }
+    const Options& options = parsed.options;
     try {
+        checkOutputPaths(options);
+        checkSnapshotFolder(options);
         if (options.makeNetwork)
             generate(options);
         else

@@ -124,11 +124,6 @@ std::optional<FigureFormat> figureFormatOf(std::string_view path) {
     return std::nullopt;
 }
 
-std::string unknownFigureFormat(std::string_view option, std::string_view path) {
-    return "option '--" + std::string(option) + "' writes .png, .svg or .pdf, not '" +
-           std::string(path) + "'";
-}
-
 std::vector<std::uint8_t> renderFigure(const Figure& figure, FigureFormat format) {
     return format == FigureFormat::png ? renderPng(figure) : renderVector(figure, format);
 }

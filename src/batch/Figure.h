@@ -18,9 +18,6 @@ enum class FigureFormat { png, svg, pdf };
 // any other name.
 std::optional<FigureFormat> figureFormatOf(std::string_view path);
 
-// What an option naming a figure file says when the extension fits no format.
-std::string unknownFigureFormat(std::string_view option, std::string_view path);
-
 class Figure {
   public:
     virtual ~Figure() = default;

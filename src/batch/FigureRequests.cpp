@@ -1,37 +1,12 @@
-// Checking the figure options, and the recorders and writers behind them.
+// The recorders and writers behind the figure options.
 #include "batch/FigureRequests.h"
 
-#include "batch/Figure.h"
 #include "batch/PotentialPlot.h"
 #include "batch/RasterPlot.h"
 #include "batch/Snapshots.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
-
-std::string checkFigureRequests(const FigureRequests& requests) {
-    if (requests.raster && !figureFormatOf(*requests.raster))
-        return unknownFigureFormat("raster", *requests.raster);
-    if (requests.plot && !figureFormatOf(*requests.plot))
-        return unknownFigureFormat("plot", *requests.plot);
-    if (requests.plot && requests.plotCells.empty())
-        return "option '--plot' needs '--plot-cells NAME,...', the cells to plot";
-    if (!requests.plot && !requests.plotCells.empty())
-        return "option '--plot-cells' goes with '--plot FILE'";
-    return {};
-}
-
-std::vector<std::string> splitNames(const std::string& list) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos)
-            return names;
-        start = comma + 1;
-    }
-}
 
 RunFigures::RunFigures(const FigureRequests& requests, const Simulation& simulation,
                        const std::vector<std::string>& scheduleText)
@@ -44,10 +19,12 @@ RunFigures::RunFigures(const FigureRequests& requests, const Simulation& simulat
             std::string names;
             for (const std::string& name : choice.unknown)
                 names += (names.empty() ? "'" : ", '") + name + "'";
-            throw FigureRequestError("option '--plot-cells': no cell is named " + names);
+            throw FigureRequestError("--plot-cells: no cell is named " + names);
         }
+        if (choice.cells.empty())
+            throw FigureRequestError("--plot-cells names no cell");
         if (choice.cells.size() > PotentialPlot::maxCells)
-            throw FigureRequestError("option '--plot-cells' takes at most " +
+            throw FigureRequestError("--plot-cells takes at most " +
                                      std::to_string(PotentialPlot::maxCells) + " cells");
         plot_ = std::make_unique<PotentialPlot>(choice.cells);
     }

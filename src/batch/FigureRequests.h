@@ -1,5 +1,5 @@
-// The figures and window pictures a run is asked for, checked before it starts, recorded while it
-// runs and written when it ends.
+// The figures and window pictures a run is asked for, recorded while it runs and written when
+// it ends.
 #pragma once
 
 #include <memory>
@@ -23,18 +23,11 @@ class Snapshots;
 struct FigureRequests {
     std::optional<std::string> raster;     // --raster FILE
     std::optional<std::string> plot;       // --plot FILE
-    std::vector<std::string> plotCells;    // --plot-cells NAME,...
+    std::vector<std::string> plotCells;    // --plot-cells NAME,... (UTF-8, as given)
     std::optional<std::string> snapshots;  // --snapshots DIR
 
     bool needsWindow() const { return snapshots.has_value(); }
 };
-
-// What is wrong with the requests as given (a figure file whose extension fits no format,
-// --plot without --plot-cells or the other way round); empty when nothing is.
-std::string checkFigureRequests(const FigureRequests& requests);
-
-// The names of a NAME,NAME,... list; an empty text gives one empty name.
-std::vector<std::string> splitNames(const std::string& list);
 
 // A request that cannot be met by the network loaded: an unknown cell, too many cells.
 class FigureRequestError : public std::runtime_error {

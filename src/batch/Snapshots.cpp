@@ -2,6 +2,7 @@
 // that ran it has finished drawing.
 #include "batch/Snapshots.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,15 +25,38 @@ std::string snapshotName(std::int32_t cycle) {
     return "cycle-" + digits + ".png";
 }
 
+std::string snapshotFolderProblem(const std::string& folder) {
+    struct stat place {};
+    if (::stat(folder.c_str(), &place) == 0) {
+        if (!S_ISDIR(place.st_mode))
+            return "it is not a folder";
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return std::strerror(errno);
+        return {};
+    }
+    if (errno != ENOENT)
+        return std::strerror(errno);
+    const std::size_t end = folder.find_last_not_of('/');
+    const std::size_t slash =
+        end == std::string::npos ? std::string::npos : folder.find_last_of('/', end);
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : folder.substr(0, slash);
+    if (::stat(parent.c_str(), &place) != 0)
+        return "folder " + parent + ": " + std::strerror(errno);
+    if (!S_ISDIR(place.st_mode))
+        return parent + " is not a folder";
+    if (::access(parent.c_str(), W_OK | X_OK) != 0)
+        return "folder " + parent + ": " + std::strerror(errno);
+    return {};
+}
+
 void prepareSnapshotFolder(const std::string& folder) {
     std::error_code error;
-    if (!std::filesystem::exists(folder, error) &&
-        !std::filesystem::create_directory(folder, error) && error)
-        throw IoError(folder, error.message());
-    if (!std::filesystem::is_directory(folder, error))
-        throw IoError(folder, "not a folder");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        throw IoError(folder, std::strerror(errno));
+    if (std::filesystem::is_directory(folder, error))
+        return;
+    if (!std::filesystem::create_directory(folder, error))
+        throw IoError(folder, error ? error.message() : "it is not a folder");
 }
 
 Snapshots::Snapshots(std::string folder, std::vector<std::string> scheduleText)

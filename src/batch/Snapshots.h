@@ -18,8 +18,11 @@ namespace zn::batch {
 // run sort by cycle.
 std::string snapshotName(std::int32_t cycle);
 
-// Makes the folder when it is missing (its parent must exist); throws IoError naming it when it
-// cannot be made or is no folder we can write into.
+// Why the pictures cannot go into the folder, checked before the run, or empty when they can:
+// it must be a folder we can write into or, when missing, one we can make in its parent.
+std::string snapshotFolderProblem(const std::string& folder);
+
+// Makes the folder when it is missing; throws IoError naming it when it cannot.
 void prepareSnapshotFolder(const std::string& folder);
 
 class Snapshots : public CycleObserver {

@@ -337,6 +337,14 @@ TEST_F(FigureOptions, FilesComeInTheFormatOfTheirExtension) {
     EXPECT_EQ(readBytes("r.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST_F(FigureOptions, HelpShowsEachWithAnExample) {
+    const std::string help = run({"--help"}).out;
+    for (const char* option : {"--raster", "--plot", "--plot-cells", "--snapshots"}) {
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+        EXPECT_NE(help.find(std::string("e.g. ") + option + " "), std::string::npos) << option;
+    }
+}
+
 struct RefusedRequest {
     std::vector<std::string> arguments;
     std::string message;
@@ -358,21 +366,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRequests,
     ::testing::Values(
         RefusedRequest{{"--raster", "r.jpg"},
-                       "zellnetz-batch: option '--raster' writes .png, .svg or .pdf, not 'r.jpg' "
-                       "(see --help)\n"},
+                       "zellnetz-batch: --raster: 'r.jpg' ends in none of .png, .svg, .pdf (the "
+                       "extension picks the format) (see --help)\n"},
         RefusedRequest{{"--plot", "plot", "--plot-cells", "AA"},
-                       "zellnetz-batch: option '--plot' writes .png, .svg or .pdf, not 'plot' "
-                       "(see --help)\n"},
+                       "zellnetz-batch: --plot: 'plot' ends in none of .png, .svg, .pdf (the "
+                       "extension picks the format) (see --help)\n"},
         RefusedRequest{{"--plot", "p.png"},
-                       "zellnetz-batch: option '--plot' needs '--plot-cells NAME,...', the cells "
-                       "to plot (see --help)\n"},
+                       "zellnetz-batch: --plot requires --plot-cells (see --help)\n"},
         RefusedRequest{{"--plot-cells", "AA"},
-                       "zellnetz-batch: option '--plot-cells' goes with '--plot FILE' (see "
-                       "--help)\n"},
-        RefusedRequest{{"--plot", "p.png", "--plot-cells", "AA,XYZ,,st"},
-                       "zellnetz-batch: option '--plot-cells': no cell is named 'XYZ', ''\n"},
+                       "zellnetz-batch: --plot-cells requires --plot (see --help)\n"},
+        RefusedRequest{{"--plot", "p.png", "--plot-cells", "AA,XYZ,st,Q"},
+                       "zellnetz-batch: --plot-cells: no cell is named 'XYZ', 'Q'\n"},
         RefusedRequest{{"--snapshots", "no/pictures"},
-                       "zellnetz-batch: cannot write no/pictures: No such file or directory\n"}));
+                       "zellnetz-batch: cannot write no/pictures (--snapshots): folder no: No such "
+                       "file or directory\n"},
+        RefusedRequest{
+            {"--snapshots", "/dev/null"},
+            "zellnetz-batch: cannot write /dev/null (--snapshots): it is not a folder\n"}));
 
 TEST(Snapshots, NamesSortByCycle) {
     const struct {
