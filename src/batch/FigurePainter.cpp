@@ -3,8 +3,10 @@
 #include "batch/FigurePainter.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace zn::batch {
@@ -12,6 +14,19 @@ namespace zn::batch {
 namespace {
 
 constexpr const char* fontFamily = "Liberation Sans";
+
+// Cairo keeps every font it looked up, and fontconfig its configuration, until told to let
+// go; letting go when the program ends leaves leak checkers only the program's own memory.
+void releaseFontsAtExit() {
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    static_cast<void>(registered);
+}
 
 }  // namespace
 
@@ -45,6 +60,7 @@ void Painter::setColour(TColor colour, double alpha) {
 }
 
 void Painter::setFont(double size, bool bold) {
+    releaseFontsAtExit();
     cairo_select_font_face(context_, fontFamily, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context_, size);
