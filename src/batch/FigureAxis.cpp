@@ -20,6 +20,10 @@ std::int64_t tickStep(std::int64_t span, double length, double minGap) {
     return 1'000'000'000'000'000'000;
 }
 
+std::string counted(std::uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string valueLabel(double value) {
     if (!std::isfinite(value))
         return "?";

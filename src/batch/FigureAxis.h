@@ -10,6 +10,9 @@ namespace zn::batch {
 // `span` units take `length` on the page.
 std::int64_t tickStep(std::int64_t span, double length, double minGap);
 
+// "1 cell", "2 cells": a count with its noun, which takes an "s" unless the count is 1.
+std::string counted(std::uint64_t count, const std::string& noun);
+
 // A value as a short label: at most four significant digits, "." as the point.
 std::string valueLabel(double value);
 

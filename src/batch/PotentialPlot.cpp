@@ -158,8 +158,7 @@ PotentialFigure::PotentialFigure(const PotentialPlot& plot)
       plotWidth_(static_cast<int>(
           std::clamp<std::int64_t>(cycles_ * pixelsPerCycle, minPlotWidth, maxPlotWidth))) {
     const std::int64_t recorded = plot.panels().empty() ? 0 : plot.panels().front().series.cycles();
-    title_ = "Potential by cycle: " + std::to_string(plot.panels().size()) +
-             (plot.panels().size() == 1 ? " cell, " : " cells, ") +
+    title_ = "Potential by cycle: " + counted(plot.panels().size(), "cell") + ", " +
              (recorded == 0 ? std::string("no cycle run")
                             : "cycles " + std::to_string(plot.firstCycle()) + " to " +
                                   std::to_string(plot.firstCycle() + recorded - 1));

@@ -15,7 +15,8 @@ namespace {
 
 constexpr double labelSize = 11.0;
 constexpr double titleSize = 13.0;
-constexpr int rowPitch = 14;  // per cell while the cells fit
+constexpr int rowPitch = 14;        // per cell while the cells fit
+constexpr int minPlotHeight = 112;  // room for the turned axis title beside a few cells
 constexpr int maxPlotHeight = 4200;
 constexpr int minPlotWidth = 600;
 constexpr int maxPlotWidth = 4000;
@@ -81,8 +82,11 @@ RasterPlot::RasterPlot(const Simulation& simulation, std::vector<std::string> sc
 }
 
 void RasterPlot::cycleStarting(const Simulation& simulation) {
+    // A name that no cell has stimulates nothing.
     const std::vector<std::string> due = entriesDue(simulation, scheduleText_);
-    if (std::any_of(due.begin(), due.end(), [](const std::string& name) { return name != "***"; }))
+    if (std::any_of(due.begin(), due.end(), [&](const std::string& name) {
+            return name != "***" && simulation.network.findCell(name);
+        }))
         stimuli_.push_back(simulation.cycle);
 }
 
@@ -108,15 +112,16 @@ RasterFigure::RasterFigure(const RasterPlot& plot)
       cycles_(std::max<std::int64_t>(plot.cyclesRun_, 1)),
       plotWidth_(static_cast<int>(
           std::clamp<std::int64_t>(cycles_ * pixelsPerCycle, minPlotWidth, maxPlotWidth))),
-      plotHeight_(static_cast<int>(std::min<std::int64_t>(cells_ * rowPitch, maxPlotHeight))),
+      plotHeight_(static_cast<int>(
+          std::clamp<std::int64_t>(cells_ * rowPitch, minPlotHeight, maxPlotHeight))),
       cellSpan_(
           std::max(1, plotHeight_ / static_cast<int>(std::min<std::int64_t>(cells_, plotHeight_)))),
       cycleSpan_(
           std::max(1, plotWidth_ / static_cast<int>(std::min<std::int64_t>(cycles_, plotWidth_)))),
       nameEvery_((static_cast<std::int64_t>(rowPitch) * cells_ + plotHeight_ - 1) / plotHeight_) {
     const std::int64_t last = plot.firstCycle_ + cycles_ - 1;
-    title_ = "Spike raster: " + std::to_string(plot.firings_.size()) + " firings of " +
-             std::to_string(plot.names_.size()) + " cells, " +
+    title_ = "Spike raster: " + counted(plot.firings_.size(), "firing") + " of " +
+             counted(plot.names_.size(), "cell") + ", " +
              (plot.cyclesRun_ == 0
                   ? std::string("no cycle run")
                   : "cycles " + std::to_string(plot.firstCycle_) + " to " + std::to_string(last));
@@ -198,7 +203,7 @@ void RasterFigure::paintFirings(Painter& painter) const {
     const auto column = [](std::uint64_t mark) { return static_cast<double>(mark >> 32); };
     const auto row = [](std::uint64_t mark) { return static_cast<double>(mark & 0xFFFFFFFFu); };
     if (cellSpan_ >= 7) {
-        const double size = std::clamp(cycleSpan_ + 3, 5, cellSpan_ - 4);
+        const double size = std::clamp(cycleSpan_ + 3, 5, std::min(cellSpan_, rowPitch) - 4);
         for (std::uint64_t mark : marks)
             painter.disc(
                 {left_ + column(mark) + cycleSpan_ / 2.0, top_ + row(mark) + cellSpan_ / 2.0},
@@ -226,10 +231,9 @@ void RasterFigure::paintAxes(Painter& painter) const {
     const int bottom = top_ + plotHeight_;
     painter.fillRect(left_ - 1, top_, 1, plotHeight_ + 1, clBlack);
     painter.fillRect(left_ - 1, bottom, plotWidth_ + 1, 1, clBlack);
-    const int nameHeight = std::min(cellSpan_, rowPitch);
     for (std::int64_t cell = 0; cell < static_cast<std::int64_t>(plot_.names_.size());
          cell += nameEvery_) {
-        const double y = cellTop(cell) + (nameHeight - rowPitch) / 2.0 + 1.0;
+        const double y = cellTop(cell) + (cellSpan_ - rowPitch) / 2.0 + 1.0;
         painter.text(left_ - 5, y, plot_.names_[static_cast<std::size_t>(cell)], labelSize,
                      Align::right);
     }
