@@ -75,7 +75,7 @@ class Form {
     // Platform side: showing, size changes and the paint cycle.
     bool shown() const { return shown_; }
     void show();
-    // A new client size; what it adds is painted after the current handler.
+    // A new client size; the whole client area is painted after the current handler.
     void setClientSize(int width, int height);
     void invalidate(const Rect& area);
     bool needsPaint() const { return !invalid_.empty(); }
