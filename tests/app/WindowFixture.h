@@ -21,6 +21,7 @@ struct Moment {
     TCursor neustart = crDefault;      // StaticText9
     TCursor runUntilStop = crDefault;  // StaticText11
     bool indicatorShown = false;       // StaticText10 over "Neustart"
+    std::size_t presentedBoxes = 0;    // boxes presented on the backend so far
 };
 
 class RecordingForm : public TForm1 {
@@ -29,7 +30,8 @@ class RecordingForm : public TForm1 {
 
     Moment now() {
         return {Cursor.get(), StaticText9.Cursor.get(), StaticText11.Cursor.get(),
-                StaticText10.Visible.get()};
+                StaticText10.Visible.get(),
+                static_cast<HeadlessBackend&>(application().backend()).presentedBoxes().size()};
     }
 
     void drawNetwork() override {
