@@ -1,11 +1,13 @@
 // Draws the program's icon in the window's colours: a white sheet under the lime bar, three cells
 // (one just fired, one with its blue potential gauge, one refractory) joined by synapses, one
-// with its red weight gauge. Writes zellnetz-N.png for N = 16, 32, 48, 256 and zellnetz.svg.
+// with its red weight gauge. Writes zellnetz-N.png for N = 16, 32, 48, 256, zellnetz.svg, and the
+// 48-pixel picture as C++ initialiser words (zellnetz-48.inc) for the program to carry.
 #include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -151,6 +153,36 @@ bool writePng(const std::string& folder, int side) {
     return ok;
 }
 
+// The pixels as 0xAARRGGBB words, not premultiplied, eight to a line.
+bool writeWords(const std::string& folder, int side) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    drawIcon(cr, side);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const std::string path = folder + "/zellnetz-" + std::to_string(side) + ".inc";
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    bool ok = out != nullptr;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; ok && y < side; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < side; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            auto straight = [a](std::uint32_t c) { return a == 0 ? 0 : (c * 255 + a / 2) / a; };
+            const std::uint32_t word = a << 24 | straight(p >> 16 & 0xFF) << 16 |
+                                       straight(p >> 8 & 0xFF) << 8 | straight(p & 0xFF);
+            std::fprintf(out, "0x%08X,%s", static_cast<unsigned>(word), x % 8 == 7 ? "\n" : " ");
+        }
+    }
+    ok = out != nullptr && std::fclose(out) == 0 && ok;
+    cairo_surface_destroy(surface);
+    if (!ok)
+        std::fprintf(stderr, "make-icon: cannot write %s\n", path.c_str());
+    return ok;
+}
+
 bool writeSvg(const std::string& folder) {
     const std::string path = folder + "/zellnetz.svg";
     cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 256, 256);
@@ -176,6 +208,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int side : {16, 32, 48, 256})
         ok = writePng(argv[1], side) && ok;
+    ok = writeWords(argv[1], 48) && ok;
     ok = writeSvg(argv[1]) && ok;
     return ok ? 0 : 1;
 }

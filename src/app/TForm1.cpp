@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/WindowIcon.h"
 #include "model/BuiltinNetwork.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(Application& app, std::vector<std::string> description,
     setRestoredBounds(185, 118, 792, 573);
     setStayOnTop(true);
     setWindowState(wsMaximized);
+    setIcon(windowIcon());
 
     OnPaint = [this] { initialisieren(); };
     OnClick = [this] { neuzeichnen(); };
