@@ -13,7 +13,7 @@
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
 #include "batch/RasterPlot.h"
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "platform/Fonts.h"
