@@ -1,0 +1,91 @@
+// The window program's options, parsed with CLI11; a file that cannot be read ends the program
+// before any window opens.
+#include "app/main/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include "app/TextLines.h"
+#include "model/BuiltinNetwork.h"
+#include "platform/OutputFile.h"
+
+namespace zn {
+
+namespace {
+
+constexpr int failureStatus = 2;
+
+ProgramStart ending(int status, std::string out, std::string err) {
+    ProgramStart start;
+    start.status = status;
+    start.out = std::move(out);
+    start.err = std::move(err);
+    return start;
+}
+
+std::vector<std::string> readText(const std::optional<std::string>& path,
+                                  const std::vector<std::string>& builtIn) {
+    return path ? readLines(*path) : builtIn;
+}
+
+}  // namespace
+
+std::string versionText() {
+    std::string text = std::string("zellnetz ") + ZN_VERSION;
+    if (std::string(ZN_COMMIT) != "")
+        text += std::string(" (commit ") + ZN_COMMIT + ")";
+    return text;
+}
+
+ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
+    CLI::App app(
+        "The window of zellnetz, a small simulator of a spiking neural network. Without "
+        "options it shows the built-in network \"Alzheimer-Demenz\" and its schedule.",
+        "zellnetz");
+    std::optional<std::string> network;
+    std::optional<std::string> schedule;
+    app.add_option("--network", network,
+                   "run the network description in FILE instead of the built-in one")
+        ->type_name("FILE");
+    app.add_option("--schedule", schedule,
+                   "run the stimulus schedule in FILE instead of the built-in one")
+        ->type_name("FILE");
+    app.set_version_flag("--version", versionText(), "print the version and end");
+    app.footer("Example: zellnetz --network mynet.txt --schedule stimuli.txt");
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return ending(0, app.help(), "");
+    } catch (const CLI::CallForVersion& version) {
+        return ending(0, std::string(version.what()) + "\n", "");
+    } catch (const CLI::ParseError& error) {
+        return ending(failureStatus, "",
+                      std::string("zellnetz: ") + error.what() +
+                          "\nRun 'zellnetz --help' for the options.\n");
+    }
+
+    ProgramStart start;
+    try {
+        start.description = readText(network, networkText());
+    } catch (const IoError& error) {
+        return ending(
+            failureStatus, "",
+            "zellnetz: cannot read the network " + error.file() + ": " + error.reason() + "\n");
+    }
+    try {
+        start.schedule = readText(schedule, scheduleText());
+    } catch (const IoError& error) {
+        return ending(
+            failureStatus, "",
+            "zellnetz: cannot read the schedule " + error.file() + ": " + error.reason() + "\n");
+    }
+    start.openWindow = true;
+    return start;
+}
+
+}  // namespace zn
