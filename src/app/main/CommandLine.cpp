@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <optional>
 
 #include "app/TextLines.h"
@@ -16,6 +15,7 @@ namespace zn {
 namespace {
 
 constexpr int failureStatus = 2;
+constexpr const char* helpHint = "Run 'zellnetz --help' for the options.\n";
 
 ProgramStart ending(int status, std::string out, std::string err) {
     ProgramStart start;
@@ -47,26 +47,36 @@ ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> network;
     std::optional<std::string> schedule;
     app.add_option("--network", network,
-                   "run the network description in FILE instead of the built-in one")
+                   "Run the network description in FILE instead of the built-in one")
         ->type_name("FILE");
     app.add_option("--schedule", schedule,
-                   "run the stimulus schedule in FILE instead of the built-in one")
+                   "Run the stimulus schedule in FILE instead of the built-in one")
         ->type_name("FILE");
-    app.set_version_flag("--version", versionText(), "print the version and end");
+    app.set_version_flag("--version", versionText(), "Print the version and exit");
     app.footer("Example: zellnetz --network mynet.txt --schedule stimuli.txt");
+    // Reported below, in the order given.
+    app.allow_extras();
 
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    std::vector<const char*> argv{"zellnetz"};
+    for (const std::string& a : arguments)
+        argv.push_back(a.c_str());
     try {
-        app.parse(reversed);
+        app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
         return ending(0, app.help(), "");
     } catch (const CLI::CallForVersion& version) {
         return ending(0, std::string(version.what()) + "\n", "");
     } catch (const CLI::ParseError& error) {
         return ending(failureStatus, "",
-                      std::string("zellnetz: ") + error.what() +
-                          "\nRun 'zellnetz --help' for the options.\n");
+                      std::string("zellnetz: ") + error.what() + "\n" + helpHint);
+    }
+
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        std::string list;
+        for (const std::string& e : extra)
+            list += (list.empty() ? "" : " ") + e;
+        return ending(failureStatus, "",
+                      "zellnetz: not an option of this program: " + list + "\n" + helpHint);
     }
 
     ProgramStart start;
