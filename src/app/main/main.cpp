@@ -1,6 +1,7 @@
 // The program start: the command line, the application over the SDL backend, the one window,
 // the message loop. With ZELLNETZ_TIMING set, the window's timing figures go to stderr (see
 // bench/window.sh).
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,10 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/TForm1.h"
@@ -21,11 +25,24 @@
 
 namespace {
 
+// The pause of a test's slow restart, in milliseconds; none unless the variable holds a number.
+std::optional<int> restartPause() {
+    const char* text = std::getenv("ZELLNETZ_TEST_RESTART_PAUSE_MS");
+    if (text == nullptr)
+        return std::nullopt;
+    const std::string_view digits(text);
+    int ms = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+    if (error != std::errc() || end != digits.data() + digits.size() || ms < 0)
+        return std::nullopt;
+    return ms;
+}
+
 zn::TForm1& createWindow(zn::Application& application, zn::ProgramStart& start) {
-    if (const char* pause = std::getenv("ZELLNETZ_TEST_RESTART_PAUSE_MS")) {
-        return application.CreateForm<zn::SlowRestartForm>(
-            std::move(start.description), std::move(start.schedule),
-            std::chrono::milliseconds(std::atoi(pause)));
+    if (const std::optional<int> pause = restartPause()) {
+        return application.CreateForm<zn::SlowRestartForm>(std::move(start.description),
+                                                           std::move(start.schedule),
+                                                           std::chrono::milliseconds(*pause));
     }
     return application.CreateForm<zn::TForm1>(std::move(start.description),
                                               std::move(start.schedule));
