@@ -63,6 +63,7 @@ class EndsAtOnce : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(EndsAtOnce, WithoutAWindow) {
     const Ending& e = GetParam();
+    std::filesystem::create_directories(ZN_E2E_OUTPUT);
     const std::string errors = std::string(ZN_E2E_OUTPUT) + "/ends-at-once.err";
     const std::string out = shell(std::string("cd ") + ZN_E2E_OUTPUT + " && " + ZN_PROGRAM + " " +
                                   e.arguments + " 2>" + errors + "; echo \"status $?\"");
