@@ -70,6 +70,25 @@ class UnderAWindowManager : public ProgramTest {
         return extents;
     }
 
+    // The client area's place on the screen and its size, as the X server has them.
+    static Geometry clientArea() {
+        std::istringstream in(shell("xwininfo -id " + window_));
+        Geometry g;
+        std::string line;
+        auto value = [&line](const std::string& key, int& to) {
+            const std::size_t at = line.find(key);
+            if (at != std::string::npos)
+                to = std::stoi(line.substr(at + key.size()));
+        };
+        while (std::getline(in, line)) {
+            value("Absolute upper-left X:", g.x);
+            value("Absolute upper-left Y:", g.y);
+            value("Width:", g.width);
+            value("Height:", g.height);
+        }
+        return g;
+    }
+
     static pid_t manager_;
 };
 
@@ -83,14 +102,14 @@ TEST_F(UnderAWindowManager, OpensMaximizedAndRestoredHasItsDescribedGeometry) {
             std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(opened) << "the window did not open maximized";
-    const Geometry big = geometry();
+    const Geometry big = clientArea();
     EXPECT_GT(big.width, 1200);
     EXPECT_GT(big.height, 900);
 
     shell("wmctrl -i -r " + window_ + " -b remove,maximized_vert,maximized_horz");
     Geometry g;
     for (int i = 0; i < 50; ++i) {
-        g = geometry();
+        g = clientArea();
         if (g.width == 792 && g.height == 573)
             break;
         std::this_thread::sleep_for(100ms);
@@ -103,7 +122,7 @@ TEST_F(UnderAWindowManager, OpensMaximizedAndRestoredHasItsDescribedGeometry) {
     EXPECT_EQ(g.y - frame[2], 118) << "the frame's top edge";
 
     // The size change repainted the window at its restored size: the bar across all of it.
-    const Image window = windowImage();
+    const Image window = crop(waitIdle(), g.x, g.y, g.width, g.height);
     ASSERT_EQ(window.width, 792);
     EXPECT_EQ(window.at(224, 16), silver);
     EXPECT_EQ(window.at(791, 18), lime);
