@@ -20,13 +20,15 @@ void HeadlessBackend::openWindow(const WindowOptions& options) {
 
 void HeadlessBackend::present(const Canvas&, const std::vector<Rect>& boxes) {
     ++presents_;
-    presentedBoxes_.insert(presentedBoxes_.end(), boxes.begin(), boxes.end());
+    if (onPresent)
+        onPresent(boxes);
 }
 
 void HeadlessBackend::presentAll(const Canvas& canvas) {
     ++presents_;
     ++wholePresents_;
-    presentedBoxes_.push_back({0, 0, canvas.width(), canvas.height()});
+    if (onPresent)
+        onPresent({{0, 0, canvas.width(), canvas.height()}});
 }
 
 std::optional<Event> HeadlessBackend::nextEvent() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ class HeadlessBackend : public Backend {
     int presents() const { return presents_; }
     // Of those, the presents of the whole canvas.
     int wholePresents() const { return wholePresents_; }
-    // The boxes of every present so far, in order (a whole present gives the whole canvas).
-    const std::vector<Rect>& presentedBoxes() const { return presentedBoxes_; }
+    // Called with the boxes of every present (a whole present gives the whole canvas).
+    std::function<void(const std::vector<Rect>&)> onPresent;
     const std::vector<std::string>& errors() const { return errors_; }
     std::optional<int> haltCode() const { return haltCode_; }
 
@@ -52,7 +53,6 @@ class HeadlessBackend : public Backend {
     TCursor cursor_ = crDefault;
     int presents_ = 0;
     int wholePresents_ = 0;
-    std::vector<Rect> presentedBoxes_;
     std::vector<std::string> errors_;
     std::optional<int> haltCode_;
     std::optional<Point> pointer_;

@@ -280,11 +280,11 @@ TEST_F(WindowTest, RestartShowsItsIndicatorAndMakesRunUntilStopAvailableAgain) {
 TEST_F(WindowTest, RestartShowsTheClearedAreaAndItsIndicatorBeforeTheDrawing) {
     paintAndUnpace();
     keys("   ");
-    const std::size_t before = backend->presentedBoxes().size();
+    const std::size_t before = form->presented.size();
     clickAt(neustartX, captionY);
     ASSERT_EQ(form->atDrawNetwork.size(), 2u);
     const std::size_t during = form->atDrawNetwork[1].presentedBoxes;
-    const std::vector<Rect>& boxes = backend->presentedBoxes();
+    const std::vector<Rect>& boxes = form->presented;
     ASSERT_GE(during - before, 2u) << "nothing was presented before the drawing";
     const Rect cleared{1, 1, 1280, form->Height() - 60};
     const Rect indicator{216, 0, 262, 17};

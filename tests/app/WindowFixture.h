@@ -30,8 +30,7 @@ class RecordingForm : public TForm1 {
 
     Moment now() {
         return {Cursor.get(), StaticText9.Cursor.get(), StaticText11.Cursor.get(),
-                StaticText10.Visible.get(),
-                static_cast<HeadlessBackend&>(application().backend()).presentedBoxes().size()};
+                StaticText10.Visible.get(), presented.size()};
     }
 
     void drawNetwork() override {
@@ -52,11 +51,18 @@ class RecordingForm : public TForm1 {
     std::vector<Moment> atDrawNetwork;
     std::vector<Moment> atCycleDone;
     std::vector<int> drawnNumbers;
+    std::vector<Rect> presented;  // the boxes of every present, in order
     std::function<void()> afterCycle;
 };
 
 class WindowTest : public ::testing::Test, protected HeadlessForm<RecordingForm> {
   protected:
+    WindowTest() {
+        backend->onPresent = [this](const std::vector<Rect>& boxes) {
+            form->presented.insert(form->presented.end(), boxes.begin(), boxes.end());
+        };
+    }
+
     // The first paint, then no pacing pause, so that long runs stay quick.
     void paintAndUnpace() {
         app->Run();
