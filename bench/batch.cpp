@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/NetworkGenerator.h"
 #include "app/TextLines.h"
+#include "batch/NetworkGenerator.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"

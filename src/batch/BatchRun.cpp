@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/TextLines.h"
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
@@ -13,7 +14,6 @@
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
 #include "batch/RasterPlot.h"
-#include "app/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "platform/Fonts.h"
