@@ -43,9 +43,16 @@ TEST_F(SlowRestart, TheIndicatorAndTheClearedAreaShowWhileItRuns) {
     }
     EXPECT_TRUE(indicator) << "the indicator never showed during the restart";
     EXPECT_TRUE(cleared) << "the cleared drawing area never showed during the restart";
-    // Afterwards the network as the headless restart draws it, with "Neustart" again.
-    const Image after = windowImage();
-    EXPECT_EQ(after.at(224, 16), silver);
+    // Afterwards the network as the headless restart draws it, with "Neustart" again. The
+    // screen rests during the pause too, so the end of the restart is waited for first.
+    bool done = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done && std::chrono::steady_clock::now() < end) {
+        const Image screen = readXwd(shell("xwd -root -silent"));
+        done = crop(screen, g.x, g.y, g.width, g.height).at(224, 16) == silver;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(done) << "the restart did not end";
     expectMatchesHeadless();
 }
 
