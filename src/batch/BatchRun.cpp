@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/TextLines.h"
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
@@ -14,7 +15,6 @@
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
 #include "batch/Snapshots.h"
-#include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "platform/OutputFile.h"
