@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "batch/BatchHooks.h"
-#include "batch/CsvRecorders.h"
+#include "batch/DataFiles.h"
 #include "batch/Engine.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
@@ -89,17 +89,6 @@ void run(const Options& options, Streams streams) {
     Engine& engine = window ? static_cast<Engine&>(*window) : *plain;
     Simulation& simulation = engine.simulation();
 
-    std::unique_ptr<SpikeCsv> spikes;
-    std::unique_ptr<TraceCsv> trace;
-    try {
-        if (options.spikes)
-            spikes = std::make_unique<SpikeCsv>(*options.spikes);
-        if (options.trace)
-            trace = std::make_unique<TraceCsv>(*options.trace);
-    } catch (const IoError& error) {
-        throw Failure{"cannot write " + describe(error)};
-    }
-
     engine.start();
     if (simulation.netError) {
         std::string message = "the network names a cell that does not exist; see ";
@@ -115,6 +104,15 @@ void run(const Options& options, Streams streams) {
     if (options.seed)
         simulation.random = Random(*options.seed);
 
+    std::optional<DataFiles> data;
+    try {
+        data.emplace(options, simulation.network);
+    } catch (const UnknownCell& unknown) {
+        throw Failure{unknown.what()};
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
+
     std::unique_ptr<RasterPlot> raster;
     if (options.raster)
         raster = std::make_unique<RasterPlot>(simulation, schedule);
@@ -122,10 +120,7 @@ void run(const Options& options, Streams streams) {
     if (streams.errIsTerminal && !options.quiet)
         progress.emplace(streams.err, options.cycles.value_or(0));
     Observers& observers = engine.observers();
-    if (spikes)
-        observers.add(*spikes);
-    if (trace)
-        observers.add(*trace);
+    data->attach(observers);
     if (raster)
         observers.add(*raster);
     if (progress)
@@ -141,10 +136,7 @@ void run(const Options& options, Streams streams) {
         }
         if (progress)
             progress->finish();
-        if (spikes)
-            spikes->finish();
-        if (trace)
-            trace->finish();
+        data->finish();
         if (options.png)
             writePng(window->clientArea(), *options.png);
         if (options.dump)

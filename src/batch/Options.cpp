@@ -82,13 +82,36 @@ void addRunOptions(Setup& s) {
 }
 
 void addDataOptions(Setup& s) {
+    CLI::App& app = s.app;
     Options& o = s.options;
-    const char* group = "Data files (CSV)";
-    s.output("--spikes", o.spikes, "one row cycle,cell per firing, e.g. --spikes spikes.csv")
+    const char* group = "Data files (CSV: comma-separated, LF line ends, UTF-8)";
+    s.output("--spikes", o.spikes,
+             "one row cycle,id,cell per firing; id is the cell's place\n"
+             "in the cell list from 0, e.g. --spikes spikes.csv")
         ->group(group);
-    s.output("--trace", o.trace,
-             "per cycle and cell: cycle,cell,potential,refractoryLeft\n"
-             "e.g. --trace trace.csv")
+    s.output("--cells", o.cells,
+             "one row id,name,row,column,threshold,refractory per cell\n"
+             "e.g. --cells cells.csv")
+        ->group(group);
+    CLI::Option* trace = s.output("--trace", o.trace,
+                                  "rows cycle,id,cell,potential,refractoryLeft after each\n"
+                                  "cycle, e.g. --trace trace.csv")
+                             ->group(group);
+    app.add_option("--trace-cells", o.traceCells,
+                   "trace only these cells (with --trace)\ne.g. --trace-cells AA,st,id1")
+        ->type_name("NAME,...")
+        ->delimiter(',')
+        ->needs(trace)
+        ->group(group);
+    cli::addWholeNumber<std::int32_t>(app, "--trace-every", o.traceEvery, 1, largest,
+                                      "trace only cycles 0, K, 2K, ... (with --trace)\n"
+                                      "e.g. --trace-every 10")
+        ->type_name("K")
+        ->needs(trace)
+        ->group(group);
+    s.output("--counts", o.counts,
+             "rows id,cell,firings,per1000cycles: each cell's firings and\n"
+             "its rate per 1,000 cycles, e.g. --counts counts.csv")
         ->group(group);
 }
 
@@ -138,6 +161,20 @@ void addGeneratorOptions(Setup& s) {
         make->excludes(run);
 }
 
+void addCheckOptions(Setup& s) {
+    CLI::Option* check = s.app
+                             .add_flag("--check", s.options.check,
+                                       "read the description and schedule, report their faults\n"
+                                       "with line numbers, run nothing and write nothing\n"
+                                       "e.g. --check --network mynet.txt --schedule stimuli.txt")
+                             ->disable_flag_override()
+                             ->group("Checking a description");
+    for (CLI::Option* output : s.outputs)
+        check->excludes(output);
+    for (CLI::Option* run : s.runOnly)
+        check->excludes(run);
+}
+
 void addOtherOptions(Setup& s) {
     s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error")
         ->disable_flag_override()
@@ -149,13 +186,15 @@ void build(CLI::App& app, Options& options) {
     cli::setUp(app, programName);
     app.description("Runs the network without a window and writes what it did as files.");
     app.footer(
-        "Exit status: 0 done; 2 bad options, unreadable or unwritable files, or a network\n"
-        "whose synapse names a missing cell (the report is in protokoll.txt).");
+        "Exit status: 0 done (--check: no faults); 1 --check found warnings only; 2 bad\n"
+        "options, unreadable or unwritable files, a network whose synapse names a missing\n"
+        "cell (the report is in protokoll.txt), or --check found errors.");
     Setup setup{app, options, {}, {}};
     addRunOptions(setup);
     addDataOptions(setup);
     addPictureOptions(setup);
     addGeneratorOptions(setup);
+    addCheckOptions(setup);
     addOtherOptions(setup);
 }
 
