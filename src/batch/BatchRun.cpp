@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "batch/BatchHooks.h"
+#include "batch/Check.h"
 #include "batch/DataFiles.h"
 #include "batch/Engine.h"
 #include "batch/NetworkGenerator.h"
@@ -74,6 +75,22 @@ void generate(const Options& options) {
     } catch (const IoError& error) {
         throw Failure{"cannot write " + describe(error)};
     }
+}
+
+// Reads both files and reports their faults; the exit status says how bad they are.
+int check(const Options& options, Streams streams) {
+    const std::vector<std::string> description =
+        readInput(options.network, networkText(), "network");
+    const std::vector<std::string> schedule =
+        readInput(options.schedule, scheduleText(), "schedule");
+    const std::string networkName = options.network.value_or("(built-in network)");
+    const std::string scheduleName = options.schedule.value_or("(built-in schedule)");
+    const std::vector<Finding> findings =
+        checkFiles(description, networkName, schedule, scheduleName);
+    for (const Finding& finding : findings)
+        streams.out << findingLine(finding) << "\n";
+    streams.out << networkName << ", " << scheduleName << ": " << summary(findings) << "\n";
+    return checkStatus(findings);
 }
 
 void run(const Options& options, Streams streams) {
@@ -171,6 +188,8 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     const Options& options = parsed.options;
     try {
         checkOutputPaths(options);
+        if (options.check)
+            return check(options, streams);
         if (options.makeNetwork)
             generate(options);
         else

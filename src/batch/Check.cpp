@@ -1,0 +1,207 @@
+// The check: the description reader run with a report that notes each fault with its line,
+// a look at the loaded cells, and a walk through the schedule with the schedule's own reader.
+#include "batch/Check.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include "model/DescriptionReader.h"
+#include "model/Network.h"
+#include "platform/Cp1252.h"
+#include "sim/Schedule.h"
+
+namespace zn::batch {
+
+namespace {
+
+constexpr std::size_t storedNameLength = 4;
+
+std::string quoted(const std::string& bytes) {
+    return "'" + cp1252ToUtf8(bytes) + "'";
+}
+
+class NetworkCheck : public LoadReport {
+  public:
+    NetworkCheck(const Network& network, std::string file, std::vector<Finding>& findings)
+        : network_(network), file_(std::move(file)), findings_(findings) {}
+
+    void cellCreated(std::size_t line, const TZelle& cell, const std::string& word) override {
+        lineOf_[&cell] = line;
+        if (word.size() > storedNameLength) {
+            warn(line, "the cell name " + quoted(word) + " keeps only its first 4 characters, " +
+                           quoted(cell.name) +
+                           ": lines that name it in full (its own block's synapses, synapses "
+                           "to it) find no cell");
+            cutNames_.push_back(line);
+        }
+        const auto earlier = created_.find(cell.name);
+        if (earlier != created_.end()) {
+            const auto& [firstLine, firstWord] = earlier->second;
+            if (firstWord == word)
+                warn(line, "a second cell named " + quoted(word) + " (the first is on line " +
+                               std::to_string(firstLine) +
+                               "): lookups by that name find only this one");
+            else
+                warn(line, "the cells " + quoted(word) + " and " + quoted(firstWord) + " (line " +
+                               std::to_string(firstLine) + ") are both named " + quoted(cell.name) +
+                               " once cut to 4 characters: lookups find only this one");
+        }
+        created_[cell.name] = {line, word};
+    }
+
+    void blockStarted(std::size_t line, const TZelle* cell, const std::string& word) override {
+        lostBlock_ = cell == nullptr;
+        // A name cut at creation has been reported with this consequence already.
+        const bool cut = std::find(cutNames_.begin(), cutNames_.end(), line) != cutNames_.end();
+        if (lostBlock_ && !cut)
+            warn(line, "the block of " + quoted(word) +
+                           " finds no cell of that full name, so its synapse lines are ignored");
+    }
+
+    void missingTarget(std::size_t line, const std::string& word) override {
+        std::string text = "synapse to " + quoted(word) + ", but no cell has that name";
+        if (word.size() > storedNameLength &&
+            network_.findCell(word.substr(0, storedNameLength)) != nullptr)
+            text += " (names keep 4 characters: write " + quoted(word.substr(0, storedNameLength)) +
+                    ")";
+        findings_.push_back({file_, line, Finding::Level::error, text});
+    }
+
+    void lineIgnored(std::size_t line, char keyword, Ignored why) override {
+        const std::string letter = quoted(std::string(1, keyword));
+        switch (why) {
+            case Ignored::noCell:
+                if (!lostBlock_)
+                    warn(line, "this " + letter +
+                                   " line belongs to no cell (no z line above it in the "
+                                   "block, or a d or w line came between) and changes nothing");
+                break;
+            case Ignored::noSynapse:
+                warn(line, "this " + letter +
+                               " line belongs to no synapse (no c line above it in the block) "
+                               "and changes nothing");
+                break;
+            case Ignored::defaultsSection:
+                warn(line,
+                     "this synapse line lies in a defaults section (after an f line, before the "
+                     "next z line) and is ignored");
+                break;
+        }
+    }
+
+    void notANumber(std::size_t line, const std::string& word) override {
+        warn(line, quoted(word) + " is not a number; it is read as 0");
+    }
+
+    // What only the loaded network shows.
+    void cellsLoaded() {
+        for (const TZelle* cell = network_.cells; cell; cell = cell->next) {
+            if (cell->s == -1.0)
+                warn(lineOf_[cell], "the cell " + quoted(cell->name) +
+                                        " has no threshold (no s line, no default): it fires "
+                                        "in every cycle");
+        }
+    }
+
+  private:
+    void warn(std::size_t line, std::string text) {
+        findings_.push_back({file_, line, Finding::Level::warning, std::move(text)});
+    }
+
+    const Network& network_;
+    std::string file_;
+    std::vector<Finding>& findings_;
+    std::unordered_map<const TZelle*, std::size_t> lineOf_;
+    std::unordered_map<std::string, std::pair<std::size_t, std::string>> created_;
+    std::vector<std::size_t> cutNames_;  // lines of z lines whose name was cut
+    bool lostBlock_ = false;
+};
+
+void checkSchedule(const std::vector<std::string>& text, const std::string& file,
+                   const Network& network, std::vector<Finding>& findings) {
+    const auto warn = [&](std::int32_t line, std::string message) {
+        findings.push_back({file, static_cast<std::size_t>(std::max(line, 1)),
+                            Finding::Level::warning, std::move(message)});
+    };
+    ScheduleReader reader;
+    reader.start(text);
+    std::int32_t previous = 0;
+    do {
+        // The reader stands past the line that held the entry.
+        const std::int32_t line = reader.scheduleIndex - 1;
+        const std::string name = quoted(reader.nextName);
+        const std::int32_t cycle = reader.nextCycle;
+        if (cycle == -1) {
+            warn(line, "the entry " + name +
+                           " has no cycle number: the schedule ends there and never applies it");
+            return;
+        }
+        if (cycle < previous) {
+            warn(line, "the entry " + name + " at cycle " + std::to_string(cycle) +
+                           " comes after cycle " + std::to_string(previous) +
+                           ": the schedule ends there and never applies it or any entry after it");
+            return;
+        }
+        if (reader.nextName != "***" && network.findCell(reader.nextName) == nullptr)
+            warn(line, "no cell is named " + name + ", so the entry at cycle " +
+                           std::to_string(cycle) + " does nothing");
+        previous = cycle;
+    } while (reader.advance(text));
+}
+
+}  // namespace
+
+std::vector<Finding> checkFiles(const std::vector<std::string>& description,
+                                const std::string& descriptionFile,
+                                const std::vector<std::string>& schedule,
+                                const std::string& scheduleFile) {
+    std::vector<Finding> findings;
+    Network network;
+    NetworkCheck check(network, descriptionFile, findings);
+    LoadOptions options;
+    options.report = &check;
+    loadNetwork(network, description, options);
+    check.cellsLoaded();
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    const std::size_t described = findings.size();
+    checkSchedule(schedule, scheduleFile, network, findings);
+    std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(described), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return findings;
+}
+
+std::string findingLine(const Finding& finding) {
+    return finding.file + ":" + std::to_string(finding.line) + ": " +
+           (finding.level == Finding::Level::error ? "error" : "warning") + ": " + finding.text;
+}
+
+std::string summary(const std::vector<Finding>& findings) {
+    const auto errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.level == Finding::Level::error;
+    });
+    const auto warnings = static_cast<std::ptrdiff_t>(findings.size()) - errors;
+    if (findings.empty())
+        return "no faults";
+    const auto count = [](std::ptrdiff_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    if (errors == 0)
+        return count(warnings, "warning");
+    if (warnings == 0)
+        return count(errors, "error");
+    return count(errors, "error") + " and " + count(warnings, "warning");
+}
+
+int checkStatus(const std::vector<Finding>& findings) {
+    if (findings.empty())
+        return 0;
+    for (const Finding& finding : findings) {
+        if (finding.level == Finding::Level::error)
+            return 2;
+    }
+    return 1;
+}
+
+}  // namespace zn::batch
