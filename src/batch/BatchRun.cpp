@@ -68,10 +68,14 @@ void checkOutputPaths(const Options& options) {
 void generate(const Options& options) {
     if (options.copies > maxCopies)
         throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
+    // One copy is the built-in texts as they stand: a template to edit.
+    const bool builtIn = options.copies == 1 && options.extraSynapses == 0;
     try {
-        writeLines(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
+        writeLines(builtIn ? networkText() : makeNetwork(options.copies, options.extraSynapses),
+                   *options.makeNetwork);
         if (options.makeSchedule)
-            writeLines(makeSchedule(options.copies), *options.makeSchedule);
+            writeLines(builtIn ? scheduleText() : makeSchedule(options.copies),
+                       *options.makeSchedule);
     } catch (const IoError& error) {
         throw Failure{"cannot write " + describe(error)};
     }

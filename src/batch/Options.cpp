@@ -50,11 +50,11 @@ void addRunOptions(Setup& s) {
     CLI::App& app = s.app;
     Options& o = s.options;
     const char* group = "What to run (default: the built-in network and schedule to its end)";
-    app.add_option("--network", o.network, "network description to load\ne.g. --network mynet.txt")
+    app.add_option("--network", o.network, "network description to load,\ne.g. --network mynet.txt")
         ->type_name("FILE")
         ->group(group);
     app.add_option("--schedule", o.schedule,
-                   "stimulus schedule to follow\ne.g. --schedule stimuli.txt")
+                   "stimulus schedule to follow,\ne.g. --schedule stimuli.txt")
         ->type_name("FILE")
         ->group(group);
     s.runOnly.push_back(
@@ -90,7 +90,7 @@ void addDataOptions(Setup& s) {
              "in the cell list from 0, e.g. --spikes spikes.csv")
         ->group(group);
     s.output("--cells", o.cells,
-             "one row id,name,row,column,threshold,refractory per cell\n"
+             "one row id,name,row,column,threshold,refractory per cell,\n"
              "e.g. --cells cells.csv")
         ->group(group);
     CLI::Option* trace = s.output("--trace", o.trace,
@@ -98,13 +98,13 @@ void addDataOptions(Setup& s) {
                                   "cycle, e.g. --trace trace.csv")
                              ->group(group);
     app.add_option("--trace-cells", o.traceCells,
-                   "trace only these cells (with --trace)\ne.g. --trace-cells AA,st,id1")
+                   "trace only these cells (with --trace),\ne.g. --trace-cells AA,st,id1")
         ->type_name("NAME,...")
         ->delimiter(',')
         ->needs(trace)
         ->group(group);
     cli::addWholeNumber<std::int32_t>(app, "--trace-every", o.traceEvery, 1, largest,
-                                      "trace only cycles 0, K, 2K, ... (with --trace)\n"
+                                      "trace only cycles 0, K, 2K, ... (with --trace),\n"
                                       "e.g. --trace-every 10")
         ->type_name("K")
         ->needs(trace)
@@ -138,7 +138,7 @@ void addGeneratorOptions(Setup& s) {
     const char* group = "Generated networks (written, then the program ends)";
     CLI::Option* make = s.output("--make-network", o.makeNetwork,
                                  "the built-in description, a template to edit; with\n"
-                                 "--copies, repeated with renamed cells\n"
+                                 "--copies, repeated with renamed cells,\n"
                                  "e.g. --make-network mynet.txt")
                             ->group(group);
     s.output("--make-schedule", o.makeSchedule,
@@ -147,13 +147,13 @@ void addGeneratorOptions(Setup& s) {
         ->needs(make)
         ->group(group);
     cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, largest,
-                                      "number of copies (default 1; with --make-network)\n"
+                                      "number of copies (default 1; with --make-network),\n"
                                       "e.g. --copies 1000")
         ->needs(make)
         ->group(group);
     cli::addWholeNumber<std::int32_t>(app, "--extra-synapses", o.extraSynapses, 0, largest,
                                       "further synapses of weight 0 between copies\n"
-                                      "(default 0; with --make-network)\n"
+                                      "(default 0; with --make-network),\n"
                                       "e.g. --extra-synapses 15050")
         ->needs(make)
         ->group(group);
@@ -165,7 +165,7 @@ void addCheckOptions(Setup& s) {
     CLI::Option* check = s.app
                              .add_flag("--check", s.options.check,
                                        "read the description and schedule, report their faults\n"
-                                       "with line numbers, run nothing and write nothing\n"
+                                       "with line numbers, run nothing and write nothing,\n"
                                        "e.g. --check --network mynet.txt --schedule stimuli.txt")
                              ->disable_flag_override()
                              ->group("Checking a description");

@@ -254,6 +254,25 @@ INSTANTIATE_TEST_SUITE_P(
                "zellnetz-batch: --cycles: expects a whole number from 0 to 2147483647, not 'x' "
                "(see --help)"}));
 
+TEST_F(BatchRun, MakeNetworkAloneWritesTheBuiltInTextsAsATemplate) {
+    ASSERT_EQ(run({"--make-network", "net.txt", "--make-schedule", "sched.txt"}).status, 0);
+    std::string network;
+    for (const std::string& line : networkText())
+        network += line + "\r\n";
+    std::string schedule;
+    for (const std::string& line : scheduleText())
+        schedule += line + "\r\n";
+    EXPECT_EQ(readBytes("net.txt"), network);
+    EXPECT_EQ(readBytes("sched.txt"), schedule);
+    // Run as files, the template does what the built-in texts do.
+    ASSERT_EQ(run({"--no-pacing", "--network", "net.txt", "--schedule", "sched.txt", "--spikes",
+                   "file.csv"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"--no-pacing", "--spikes", "builtin.csv"}).status, 0);
+    EXPECT_EQ(readBytes("file.csv"), readBytes("builtin.csv"));
+}
+
 TEST_F(BatchRun, HelpGoesToStandardOutput) {
     const BatchResult result = run({"--cycles", "3", "--help"});
     EXPECT_EQ(result.status, 0);
