@@ -139,7 +139,8 @@ void run(const Options& options, Streams streams) {
         raster = std::make_unique<RasterPlot>(simulation, schedule);
     std::optional<Progress> progress;
     if (streams.errIsTerminal && !options.quiet)
-        progress.emplace(streams.err, options.cycles.value_or(0));
+        progress.emplace(streams.err,
+                         options.cycles ? *options.cycles : cyclesToScheduleEnd(schedule));
     Observers& observers = engine.observers();
     data->attach(observers);
     if (raster)

@@ -118,36 +118,54 @@ class NetworkCheck : public LoadReport {
     bool lostBlock_ = false;
 };
 
-void checkSchedule(const std::vector<std::string>& text, const std::string& file,
-                   const Network& network, std::vector<Finding>& findings) {
-    const auto warn = [&](std::int32_t line, std::string message) {
-        findings.push_back({file, static_cast<std::size_t>(std::max(line, 1)),
-                            Finding::Level::warning, std::move(message)});
-    };
+// One entry as the schedule's reader takes it.
+struct Entry {
+    std::int32_t line;      // where the reader found it
+    std::string name;       // cut to 4 characters
+    std::int32_t cycle;     // -1 when the line holds no number for it
+    bool endsEarly;         // no cycle, or one below the entry before it: the schedule ends
+    std::int32_t previous;  // the cycle of the entry before it, or -1 for the first
+};
+
+// Each entry that a run reaches, in order, up to and with one that ends the schedule early.
+template <typename Visit>
+void walkSchedule(const std::vector<std::string>& text, Visit visit) {
     ScheduleReader reader;
     reader.start(text);
-    std::int32_t previous = 0;
+    std::int32_t previous = -1;
     do {
         // The reader stands past the line that held the entry.
-        const std::int32_t line = reader.scheduleIndex - 1;
-        const std::string name = quoted(reader.nextName);
         const std::int32_t cycle = reader.nextCycle;
-        if (cycle == -1) {
-            warn(line, "the entry " + name +
-                           " has no cycle number: the schedule ends there and never applies it");
+        const bool endsEarly = cycle < 0 || cycle < previous;
+        visit(Entry{reader.scheduleIndex - 1, reader.nextName, cycle, endsEarly, previous});
+        if (endsEarly)
             return;
-        }
-        if (cycle < previous) {
-            warn(line, "the entry " + name + " at cycle " + std::to_string(cycle) +
-                           " comes after cycle " + std::to_string(previous) +
-                           ": the schedule ends there and never applies it or any entry after it");
-            return;
-        }
-        if (reader.nextName != "***" && network.findCell(reader.nextName) == nullptr)
-            warn(line, "no cell is named " + name + ", so the entry at cycle " +
-                           std::to_string(cycle) + " does nothing");
         previous = cycle;
     } while (reader.advance(text));
+}
+
+void checkSchedule(const std::vector<std::string>& text, const std::string& file,
+                   const Network& network, std::vector<Finding>& findings) {
+    walkSchedule(text, [&](const Entry& entry) {
+        const std::string name = quoted(entry.name);
+        std::string message;
+        if (entry.cycle == -1)
+            message = "the entry " + name +
+                      " has no cycle number: the schedule ends there and never applies it";
+        else if (entry.endsEarly && entry.previous == -1)
+            message = "the first entry " + name + " has the cycle " + std::to_string(entry.cycle) +
+                      ", before cycle 0: the schedule ends at once";
+        else if (entry.endsEarly)
+            message = "the entry " + name + " at cycle " + std::to_string(entry.cycle) +
+                      " comes after cycle " + std::to_string(entry.previous) +
+                      ": the schedule ends there and never applies it or any entry after it";
+        else if (entry.name != "***" && network.findCell(entry.name) == nullptr)
+            message = "no cell is named " + name + ", so the entry at cycle " +
+                      std::to_string(entry.cycle) + " does nothing";
+        if (!message.empty())
+            findings.push_back({file, static_cast<std::size_t>(std::max(entry.line, 1)),
+                                Finding::Level::warning, std::move(message)});
+    });
 }
 
 }  // namespace
@@ -170,6 +188,19 @@ std::vector<Finding> checkFiles(const std::vector<std::string>& description,
     std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(described), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return findings;
+}
+
+std::int64_t cyclesToScheduleEnd(const std::vector<std::string>& schedule) {
+    // The schedule ends in the step of its last entry's cycle; an entry that ends it early does
+    // so one cycle after the entry before it (at once when it is the first).
+    std::int64_t cycles = 1;
+    walkSchedule(schedule, [&cycles](const Entry& entry) {
+        if (!entry.endsEarly)
+            cycles = std::int64_t{entry.cycle} + 1;
+        else if (entry.previous >= 0)
+            cycles = std::int64_t{entry.previous} + 2;
+    });
+    return cycles;
 }
 
 std::string findingLine(const Finding& finding) {

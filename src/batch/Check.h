@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ std::vector<Finding> checkFiles(const std::vector<std::string>& description,
                                 const std::string& descriptionFile,
                                 const std::vector<std::string>& schedule,
                                 const std::string& scheduleFile);
+
+// How many cycles a run until the schedule's end takes, stop marks passed over: read with the
+// schedule's own reader.
+std::int64_t cyclesToScheduleEnd(const std::vector<std::string>& schedule);
 
 // "net.txt:3: error: ..."
 std::string findingLine(const Finding& finding);

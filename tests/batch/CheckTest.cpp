@@ -2,7 +2,12 @@
 // its exit status (0 clean, 1 warnings only, 2 errors).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BatchFixture.h"
+#include "batch/Check.h"
+#include "batch/TextLines.h"
+#include "model/BuiltinNetwork.h"
 
 namespace zn::test {
 namespace {
@@ -96,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
              "line, before the next z line) and is ignored\n"
              "net.txt, sched.txt: 5 warnings\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct Length {
+    std::string schedule;
+    std::int64_t cycles;  // worked out from where each schedule ends
+};
+
+class ScheduleLength : public BatchTest, public ::testing::WithParamInterface<Length> {};
+
+// What the progress line counts on for a run to the schedule's end; the run itself agrees.
+TEST_P(ScheduleLength, IsWhatARunToTheEndTakes) {
+    const std::vector<std::string> lines = batch::splitLines(GetParam().schedule);
+    EXPECT_EQ(batch::cyclesToScheduleEnd(lines), GetParam().cycles);
+    writeBytes("net.txt", "z A 1 1 \ns 10 \n<<<\n");
+    writeBytes("sched.txt", GetParam().schedule);
+    ASSERT_EQ(
+        run({"--network", "net.txt", "--schedule", "sched.txt", "--no-pacing", "--trace", "t.csv"})
+            .status,
+        0);
+    const std::string trace = readBytes("t.csv");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n') - 1, GetParam().cycles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, ScheduleLength,
+    ::testing::Values(Length{"A 10 *** 20 A 30 . \n", 31},
+                      Length{"A 0 \n comment\nA 5 \n*** 7 \n.\n", 8},
+                      Length{"A 10 A 5 A 20 . \n", 12},  // ends one cycle after cycle 10
+                      Length{"A 10 A\n", 12},            // the second entry has no cycle
+                      Length{"A -5 . \n", 1}, Length{"", 1}, Length{"A 3 \n", 4}));
+
+TEST(ScheduleLengthOf, TheBuiltInScheduleIsCycles0To1000) {
+    EXPECT_EQ(batch::cyclesToScheduleEnd(scheduleText()), 1001);
+}
 
 class CheckRun : public BatchTest {};
 
