@@ -50,6 +50,7 @@ std::string realText(double value) {
 CellIds::CellIds(const Network& network) {
     for (const TZelle* cell = network.cells; cell; cell = cell->next) {
         ids_.emplace(cell, static_cast<std::int32_t>(cells_.size()));
+        labels_.push_back(std::to_string(cells_.size()) + "," + nameField(cell->name));
         cells_.push_back(cell);
     }
 }
@@ -63,9 +64,7 @@ SpikeCsv::SpikeCsv(const std::string& path, const CellIds& ids)
 void SpikeCsv::cellFired(std::int32_t cycle, const TZelle& cell) {
     file_.write(std::to_string(cycle));
     file_.write(",");
-    file_.write(std::to_string(ids_.of(cell)));
-    file_.write(",");
-    file_.write(nameField(cell.name));
+    file_.write(ids_.label(ids_.of(cell)));
     file_.write(lineEnd);
 }
 
@@ -74,17 +73,19 @@ void writeCellsCsv(const CellIds& ids, const std::string& path) {
     file.write("id,name,row,column,threshold,refractory");
     file.write(lineEnd);
     for (const TZelle* cell : ids.inListOrder()) {
-        file.write(std::to_string(ids.of(*cell)) + "," + nameField(cell->name) + "," +
-                   integerOrEmpty(cell->row) + "," + integerOrEmpty(cell->column) + "," +
-                   realOrEmpty(cell->s) + "," + integerOrEmpty(cell->r));
+        file.write(ids.label(ids.of(*cell)) + "," + integerOrEmpty(cell->row) + "," +
+                   integerOrEmpty(cell->column) + "," + realOrEmpty(cell->s) + "," +
+                   integerOrEmpty(cell->r));
         file.write(lineEnd);
     }
     file.close();
 }
 
-TraceCsv::TraceCsv(const std::string& path, const CellIds& ids, std::vector<const TZelle*> cells,
-                   std::int32_t every)
-    : file_(path, OutputFile::Mode::Replace), ids_(ids), cells_(std::move(cells)), every_(every) {
+TraceCsv::TraceCsv(const std::string& path, const CellIds& ids,
+                   const std::vector<const TZelle*>& cells, std::int32_t every)
+    : file_(path, OutputFile::Mode::Replace), every_(every) {
+    for (const TZelle* cell : cells)
+        cells_.emplace_back(cell, &ids.label(ids.of(*cell)));
     file_.write("cycle,id,cell,potential,refractoryLeft");
     file_.write(lineEnd);
 }
@@ -93,11 +94,9 @@ void TraceCsv::cycleFinished(const Simulation&, std::int32_t cycle) {
     if (cycle % every_ != 0)
         return;
     const std::string cycleText = std::to_string(cycle) + ",";
-    for (const TZelle* cell : cells_) {
+    for (const auto& [cell, label] : cells_) {
         row_ = cycleText;
-        row_ += std::to_string(ids_.of(*cell));
-        row_ += ',';
-        row_ += nameField(cell->name);
+        row_ += *label;
         row_ += ',';
         row_ += realText(cell->potential);
         row_ += ',';
@@ -127,8 +126,7 @@ void CountsCsv::finish() {
             cycles_ == 0
                 ? std::string()
                 : realText(static_cast<double>(firings) * 1000.0 / static_cast<double>(cycles_));
-        file_.write(std::to_string(ids_.of(*cell)) + "," + nameField(cell->name) + "," +
-                    std::to_string(firings) + "," + rate);
+        file_.write(ids_.label(ids_.of(*cell)) + "," + std::to_string(firings) + "," + rate);
         file_.write(lineEnd);
     }
     file_.close();

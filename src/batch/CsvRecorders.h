@@ -30,9 +30,14 @@ class CellIds {
     explicit CellIds(const Network& network);
     std::int32_t of(const TZelle& cell) const { return ids_.at(&cell); }
     const std::vector<const TZelle*>& inListOrder() const { return cells_; }
+    // "id,name" of the cell with that id, as the tables write it.
+    const std::string& label(std::int32_t id) const {
+        return labels_[static_cast<std::size_t>(id)];
+    }
 
   private:
     std::vector<const TZelle*> cells_;
+    std::vector<std::string> labels_;
     std::unordered_map<const TZelle*, std::int32_t> ids_;
 };
 
@@ -57,15 +62,14 @@ void writeCellsCsv(const CellIds& ids, const std::string& path);
 // for the chosen cells in list order.
 class TraceCsv : public CycleObserver {
   public:
-    TraceCsv(const std::string& path, const CellIds& ids, std::vector<const TZelle*> cells,
+    TraceCsv(const std::string& path, const CellIds& ids, const std::vector<const TZelle*>& cells,
              std::int32_t every);
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
     void finish() { file_.close(); }
 
   private:
     OutputFile file_;
-    const CellIds& ids_;
-    std::vector<const TZelle*> cells_;
+    std::vector<std::pair<const TZelle*, const std::string*>> cells_;  // with their labels
     std::int32_t every_;
     std::string row_;
 };
