@@ -50,8 +50,7 @@ DataFiles::DataFiles(const Options& options, const Network& network)
     if (options.spikes)
         spikes_ = std::make_unique<SpikeCsv>(*options.spikes, ids_);
     if (options.trace)
-        trace_ =
-            std::make_unique<TraceCsv>(*options.trace, ids_, std::move(traced), options.traceEvery);
+        trace_ = std::make_unique<TraceCsv>(*options.trace, ids_, traced, options.traceEvery);
     if (options.counts)
         counts_ = std::make_unique<CountsCsv>(*options.counts, ids_);
 }
