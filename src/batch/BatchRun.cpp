@@ -58,6 +58,8 @@ std::vector<std::string> readInput(const std::optional<std::string>& path,
 
 // Every file asked for is checked before the run, so that none fails after a long one.
 void checkOutputPaths(const Options& options) {
+    if (std::string twice = sameFileProblem(options.outputs); !twice.empty())
+        throw Failure{twice};
     for (const OutputPath& output : options.outputs) {
         const std::string problem = outputPathProblem(output.path);
         if (!problem.empty())

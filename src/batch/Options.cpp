@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "cli/CommandLine.h"
@@ -157,8 +158,13 @@ void addGeneratorOptions(Setup& s) {
                                       "e.g. --extra-synapses 15050")
         ->needs(make)
         ->group(group);
+    // A generated network is written instead of a run: nothing of a run goes with it.
     for (CLI::Option* run : s.runOnly)
         make->excludes(run);
+    for (CLI::Option* output : s.outputs) {
+        if (output != make && output->get_name() != "--make-schedule")
+            make->excludes(output);
+    }
 }
 
 void addCheckOptions(Setup& s) {
@@ -224,6 +230,27 @@ std::string helpText() {
     CLI::App app;
     build(app, unused);
     return app.help();
+}
+
+std::string sameFileProblem(const std::vector<OutputPath>& outputs) {
+    std::vector<std::pair<std::filesystem::path, const OutputPath*>> seen;
+    for (const OutputPath& output : outputs) {
+        if (output.path == "-")
+            continue;
+        // The same file however it is named: "a.csv", "./a.csv", a link to it.
+        std::error_code failed;
+        std::filesystem::path file = std::filesystem::absolute(output.path, failed);
+        if (!failed)
+            file = std::filesystem::weakly_canonical(file, failed);
+        if (failed)
+            file = output.path;
+        for (const auto& [path, earlier] : seen) {
+            if (path == file)
+                return earlier->option + " and " + output.option + " both write " + output.path;
+        }
+        seen.emplace_back(file, &output);
+    }
+    return {};
 }
 
 std::string outputPathProblem(const std::string& path) {

@@ -135,7 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "--spikes may be given only once (see --help)"},
         Line{{"--cycles=1", "--cycles=2"}, 2, "--cycles may be given only once (see --help)"},
-        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"},
         // Numbers.
         Line{{"--cycles", "-1"},
              2,
@@ -171,7 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
              "--make-schedule requires --make-network (see --help)"},
         Line{{"--make-network", "n.txt", "--cycles", "5"},
              2,
-             "--cycles excludes --make-network (see --help)"}));
+             "--cycles excludes --make-network (see --help)"},
+        Line{{"--make-network", "n.txt", "--spikes", "s.csv"},
+             2,
+             "--spikes excludes --make-network (see --help)"},
+        // Two tables into one file.
+        Line{{"--spikes", "a.csv", "--trace", "a.csv"}, 2, "--spikes and --trace both write a.csv"},
+        Line{{"--spikes", "a.csv", "--counts", "./a.csv"},
+             2,
+             "--spikes and --counts both write ./a.csv"},
+        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"}));
 
 // The files of the options are checked before anything runs or is written.
 class OutputPaths : public test::BatchTest, public ::testing::WithParamInterface<Line> {
