@@ -33,6 +33,8 @@ struct Setup {
         CLI::Option* option = app.add_option_function<std::string>(
             name,
             [name, fallback, &target, &o](const std::string& value) {
+                if (value.empty() && fallback.empty())
+                    throw CLI::ValidationError(name, "needs a file name, not an empty one");
                 target = value.empty() ? fallback : value;
                 o.outputs.push_back({name, *target});
             },

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"-q"}, 2, "unknown option -q (see --help)"},
         Line{{"--network"}, 2, "--network needs a value (see --help)"},
         Line{{"--spikes="}, 2, "--spikes needs a value (see --help)"},
+        Line{{"--spikes", ""}, 2, "--spikes: needs a file name, not an empty one (see --help)"},
         Line{{"--quiet=yes"}, 2, "--quiet takes no value (see --help)"},
         // An option is never the value of the one before it.
         Line{{"--spikes", "--no-pacing"},
