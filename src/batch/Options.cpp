@@ -67,7 +67,8 @@ void addRunOptions(Setup& s) {
             ->group(group));
     s.runOnly.push_back(app.add_flag_callback(
                                "--no-pacing", [&o] { o.pacing = false; },
-                               "leave out the pause at the start of every cycle")
+                               "leave out the pause at the start of every cycle,\n"
+                               "e.g. --no-pacing --spikes spikes.csv")
                             ->disable_flag_override()
                             ->group(group));
     s.runOnly.push_back(cli::addWholeNumber<std::uint64_t>(
@@ -184,7 +185,7 @@ void addCheckOptions(Setup& s) {
 }
 
 void addOtherOptions(Setup& s) {
-    s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error")
+    s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error, e.g. --quiet")
         ->disable_flag_override()
         ->group("Other");
     cli::addStandardFlags(s.app, programName, "Other");
