@@ -241,14 +241,18 @@ TEST_F(Requests, HelpNamesEveryOptionWithAnExampleInItsGroup) {
     EXPECT_EQ(result.err, "");
     const std::string& help = result.out;
     EXPECT_EQ(help, helpText());
-    for (const char* option :
-         {"--network", "--schedule", "--cycles", "--spikes", "--trace", "--dump", "--pcl", "--bmp",
-          "--png", "--raster", "--make-network", "--make-schedule", "--copies", "--extra-synapses",
-          "--seed", "--transmit-percent"}) {
+    for (const char* option : {"--network",       "--schedule",    "--cycles",
+                               "--no-pacing",     "--seed",        "--transmit-percent",
+                               "--spikes",        "--cells",       "--trace",
+                               "--trace-cells",   "--trace-every", "--counts",
+                               "--dump",          "--pcl",         "--bmp",
+                               "--png",           "--raster",      "--make-network",
+                               "--make-schedule", "--copies",      "--extra-synapses",
+                               "--check",         "--quiet"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
         EXPECT_NE(help.find(std::string("e.g. ") + option), std::string::npos) << option;
     }
-    for (const char* flag : {"--no-pacing", "--quiet", "-h,--help", "--version"})
+    for (const char* flag : {"-h,--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + flag), std::string::npos) << flag;
     // Groups in the order of a run: what to run, what to write, generated networks, the rest.
     const std::size_t run = help.find("What to run");
