@@ -68,8 +68,6 @@ void checkOutputPaths(const Options& options) {
 }
 
 void generate(const Options& options) {
-    if (options.copies > maxCopies)
-        throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
     // One copy is the built-in texts as they stand: a template to edit.
     const bool builtIn = options.copies == 1 && options.extraSynapses == 0;
     try {

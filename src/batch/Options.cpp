@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "batch/NetworkGenerator.h"
 #include "cli/CommandLine.h"
 
 namespace zn::batch {
@@ -150,7 +151,7 @@ void addGeneratorOptions(Setup& s) {
              "--make-network), e.g. --make-schedule stimuli.txt")
         ->needs(make)
         ->group(group);
-    cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, largest,
+    cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, maxCopies,
                                       "number of copies (default 1; with --make-network),\n"
                                       "e.g. --copies 1000")
         ->needs(make)

@@ -162,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--transmit-percent: expects a whole number from 0 to 100, not '101' (see --help)"},
         Line{{"--make-network", "n.txt", "--copies", "0"},
              2,
-             "--copies: expects a whole number from 1 to 2147483647, not '0' (see --help)"},
+             "--copies: expects a whole number from 1 to 200000, not '0' (see --help)"},
+        // More copies would run out of four-character names.
+        Line{{"--make-network", "n.txt", "--copies", "200001"},
+             2,
+             "--copies: expects a whole number from 1 to 200000, not '200001' (see --help)"},
         // Options that go only with another, or not with another.
         Line{{"--copies", "3"}, 2, "--copies requires --make-network (see --help)"},
         Line{{"--extra-synapses", "3"}, 2, "--extra-synapses requires --make-network (see --help)"},
