@@ -17,8 +17,22 @@ namespace {
 
 constexpr std::size_t storedNameLength = 4;
 
+// A word of the user's file, for a terminal: control characters are shown as \xNN, so that
+// no file can move the cursor or change colours through the report.
 std::string quoted(const std::string& bytes) {
-    return "'" + cp1252ToUtf8(bytes) + "'";
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr const char* digits = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0x0F];
+        } else {
+            shown += c;
+        }
+    }
+    return "'" + cp1252ToUtf8(shown) + "'";
 }
 
 class NetworkCheck : public LoadReport {
@@ -96,6 +110,8 @@ class NetworkCheck : public LoadReport {
 
     // What only the loaded network shows.
     void cellsLoaded() {
+        if (!network_.cells)
+            warn(1, "the description holds no cell (no z line before the end line <<<)");
         for (const TZelle* cell = network_.cells; cell; cell = cell->next) {
             if (cell->s == -1.0)
                 warn(lineOf_[cell], "the cell " + quoted(cell->name) +
@@ -149,6 +165,9 @@ void checkSchedule(const std::vector<std::string>& text, const std::string& file
     walkSchedule(text, [&](const Entry& entry) {
         const std::string name = quoted(entry.name);
         std::string message;
+        // An empty schedule: the end mark comes first and ends it at once, as meant.
+        if (entry.previous == -1 && entry.name == "." && entry.cycle == -1)
+            return;
         if (entry.cycle == -1)
             message = "the entry " + name +
                       " has no cycle number: the schedule ends there and never applies it";

@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
              "sched.txt:1: warning: the entry 'B' has no cycle number: the schedule ends there "
              "and never applies it\n"
              "net.txt, sched.txt: 1 warning\n"},
+        Case{"NoCellAtAll", "<<<\nz A 1 1 \n", ". \n", 1,
+             "net.txt:1: warning: the description holds no cell (no z line before the end line "
+             "<<<)\n"
+             "net.txt, sched.txt: 1 warning\n"},
+        // Control characters of a hostile file reach the terminal as text.
+        Case{"ControlCharactersShownAsText", "z A 1 1 \ns 1 \n<<<\n", "\x1b[2J 5 . \n", 1,
+             "sched.txt:1: warning: no cell is named '\\x1B[2J', so the entry at cycle 5 does "
+             "nothing\n"
+             "net.txt, sched.txt: 1 warning\n"},
         Case{"LinesThatChangeNothing",
              "s 10 \nz A 1 1 \ns 10 \ni 0.5 \nz B 1 3 \ns x \nd 2 \nc A 1 1 \nf \nc A 1 1 \n<<<\n",
              "A 1 . \n", 1,
