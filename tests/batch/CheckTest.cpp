@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "BatchFixture.h"
-#include "batch/Check.h"
 #include "app/TextLines.h"
+#include "batch/Check.h"
 #include "model/BuiltinNetwork.h"
 
 namespace zn::test {

@@ -33,7 +33,9 @@ std::vector<std::string> readText(const std::optional<std::string>& path,
 
 }  // namespace
 
-std::string versionText() { return cli::versionText("zellnetz"); }
+std::string versionText() {
+    return cli::versionText("zellnetz");
+}
 
 ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app(
