@@ -59,37 +59,45 @@ class Engine:
     def threads(self, n):
         return ['--threads', str(n)] if self.has_threads else []
 
-    def seconds(self, inputs, cycles, threads, spikes=None):
+    def seconds(self, inputs, cycles, threads, spikes=None, trace=None):
         command = [self.batch, *inputs, '--no-pacing', '--quiet', '--cycles', str(cycles)]
         command += self.threads(threads)
         if spikes:
             command += ['--spikes', spikes]
+        if trace:
+            command += ['--trace', trace]
         start = time.perf_counter()
         subprocess.run(command, check=True)
         return time.perf_counter() - start
 
 
-def peer_seconds(project, spikes=None):
+def peer_seconds(project, spikes=None, trace=None):
     command = [sys.executable, PEER, 'run', '--project', project]
     if spikes:
         command += ['--spikes', spikes]
+    if trace:
+        command += ['--trace', trace]
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     return float(out.split(':')[1])
 
 
-def firings(path):
-    """The firing record of a spikes file as (cycle, cell name) pairs, read by its header, so
-    that any column order and either line end will do."""
+def records(path, columns):
+    """The rows of a CSV file as tuples of the given columns, found by the header, so that any
+    column order and either line end will do; reals are compared by their bits."""
     import csv
     with open(path, newline='', encoding='latin-1') as f:
         rows = csv.reader(f)
         header = next(rows)
-        cycle, cell = header.index('cycle'), header.index('cell')
-        return sorted((int(row[cycle]), row[cell]) for row in rows)
+        places = [header.index(name) for name in columns]
+        kinds = [KINDS.get(name, str) for name in columns]
+        return sorted(tuple(kind(row[k]) for kind, k in zip(kinds, places)) for row in rows)
 
 
-def same_firings(engine_file, peer_file, label):
-    ours, theirs = firings(engine_file), firings(peer_file)
+KINDS = {'cycle': int, 'refractoryLeft': int, 'potential': lambda x: float(x).hex()}
+
+
+def same_records(engine_file, peer_file, label, columns=('cycle', 'cell'), what='firing'):
+    ours, theirs = records(engine_file, columns), records(peer_file, columns)
     if ours == theirs:
         return len(ours)
     for k, (a, b) in enumerate(zip(ours, theirs)):
@@ -97,8 +105,8 @@ def same_firings(engine_file, peer_file, label):
             break
     else:
         k = min(len(ours), len(theirs))
-    sys.exit(f'peer: {label}: the firing records differ ({len(ours)} firings against '
-             f'{len(theirs)}; first difference at firing {k}: zellnetz '
+    sys.exit(f'peer: {label}: the {what} records differ ({len(ours)} rows against '
+             f'{len(theirs)}; first difference at row {k}: zellnetz '
              f'{ours[k] if k < len(ours) else "none"}, peer '
              f'{theirs[k] if k < len(theirs) else "none"})')
 
@@ -119,13 +127,36 @@ def prepare(args, copies, cycles, threads_list, flags):
     projects = {}
     for threads in threads_list:
         project = os.path.join(args.work, f'peer{size}-t{threads}')
-        command = [sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
-                   '--threads', str(threads), '--project', project]
-        for flag in flags:
-            command += ['--flag=' + flag]
-        subprocess.run(command, check=True, stderr=subprocess.DEVNULL)
+        subprocess.run([sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
+                        '--threads', str(threads), '--project', project,
+                        *['--flag=' + f for f in flags]], check=True, stderr=subprocess.DEVNULL)
         projects[threads] = project
     return inputs, projects
+
+
+def check_rules(args, engine, flags):
+    """The weight rules, which the copies of the built-in network never use: a small network
+    of modulated and learning synapses, all of one delay (arrivals from different delays at one
+    target in one cycle would come in Brian2's queue order, not in list order)."""
+    cycles = 600
+    inputs = ['--network', os.path.join(HERE, 'rules-network.txt'),
+              '--schedule', os.path.join(HERE, 'rules-schedule.txt')]
+    data = os.path.join(args.work, 'data-rules')
+    os.makedirs(data, exist_ok=True)
+    subprocess.run([args.export, *inputs, '--cycles', str(cycles), '--out', data], check=True)
+    project = os.path.join(args.work, 'peer-rules')
+    subprocess.run([sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
+                    '--threads', '0', '--project', project, '--trace',
+                    *['--flag=' + f for f in flags]], check=True, stderr=subprocess.DEVNULL)
+    files = {name: os.path.join(args.work, f'{name}-rules.csv')
+             for name in ('zellnetz', 'peer', 'zellnetz-trace', 'peer-trace')}
+    engine.seconds(inputs, cycles, 1, spikes=files['zellnetz'], trace=files['zellnetz-trace'])
+    peer_seconds(project, spikes=files['peer'], trace=files['peer-trace'])
+    count = same_records(files['zellnetz'], files['peer'], 'weight rules')
+    same_records(files['zellnetz-trace'], files['peer-trace'], 'weight rules',
+                 ('cycle', 'cell', 'potential', 'refractoryLeft'), 'trace')
+    print(f'peer_check_rules: same firing record ({count} firings in {cycles} cycles) and the '
+          'same potential of every cell after every cycle')
 
 
 def best_and_range(values, scale):
@@ -150,6 +181,7 @@ def main():
                               'unavailable (zellnetz-batch has no --threads: one thread always)') +
           f'; peer without OpenMP and with {MANY_THREADS} OpenMP threads')
     print('peer_transmission: 100 % (the default; the peer models no other)')
+    check_rules(args, engine, flags)
     sys.stdout.flush()
 
     for copies, cycles, rounds in SIZES:
@@ -165,7 +197,7 @@ def main():
         for threads, project in projects.items():
             peer_file = os.path.join(args.work, f'peer{size}-t{threads}.csv')
             peer_seconds(project, spikes=peer_file)
-            count = same_firings(engine_file, peer_file, f'{size} cells, {threads} threads')
+            count = same_records(engine_file, peer_file, f'{size} cells, {threads} threads')
         print(f'peer_check_{size}: same firing record, {count} firings in {cycles} cycles')
         sys.stdout.flush()
 

@@ -25,6 +25,8 @@ import os
 import subprocess
 import sys
 
+import numpy as np
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # By default the optimisation of the engine's Release build (-O3, no -march); never fused
@@ -107,9 +109,11 @@ l : 1 (constant)
 
 # The weight modulation reads a target's v as it stands after the cell update for targets
 # earlier in the list than the source (or the source itself), as before it for later ones.
+# The first sum stands alone: written in one expression, Brian2 would regroup the three terms.
 WEIGHT_MODULATION = '''
 vNow = ifelse(j <= i, v_post, vOld_post)
-w = ifelse(h_post >= 0, w*factor, ((1 - vNow) + factor*vNow)*w)
+kept = 1 - vNow
+w = ifelse(h_post >= 0, w*factor, (kept + factor*vNow)*w)
 '''
 
 # An arrival: only the latest spike of the source counts (a new firing replaces a spike in
@@ -165,7 +169,7 @@ def stamp_of(args):
             digest.update(f.read())
     with open(os.path.abspath(__file__), 'rb') as f:
         digest.update(f.read())
-    digest.update(f'{args.cycles} {args.threads} {compile_args(args.flag)}'.encode())
+    digest.update(f'{args.cycles} {args.threads} {args.trace} {compile_args(args.flag)}'.encode())
     return digest.hexdigest()
 
 
@@ -178,7 +182,6 @@ def build(args):
     if os.path.exists(stamp_path):
         os.remove(stamp_path)
 
-    import numpy as np
     import brian2 as b2
 
     cells = read_table(os.path.join(args.data, 'cells.tsv'))
@@ -246,6 +249,10 @@ def build(args):
         pokes.connect(i=np.arange(len(stimulated)), j=stimulated)
 
     monitor = b2.SpikeMonitor(group, name='firings')
+    if args.trace:
+        # After the whole cycle, as the engine's trace has it.
+        trace = b2.StateMonitor(group, ['potential', 'refractoryLeft'], record=True, when='end',
+                                name='trace')
     b2.device.insert_code('before_network_run', TIMER_START)
     b2.device.insert_code('after_network_run', TIMER_STOP)
     b2.run(args.cycles * b2.second)
@@ -256,6 +263,9 @@ def build(args):
         't': b2.device.get_array_filename(monitor.variables['t']),
         'names': cells['name'],
     }
+    if args.trace:
+        arrays['potential'] = b2.device.get_array_filename(trace.variables['potential'])
+        arrays['refractoryLeft'] = b2.device.get_array_filename(trace.variables['refractoryLeft'])
     with open(os.path.join(project, 'peer-arrays.json'), 'w') as f:
         json.dump(arrays, f)
     with open(stamp_path, 'w') as f:
@@ -263,8 +273,6 @@ def build(args):
 
 
 def run(args):
-    import numpy as np
-
     project = os.path.abspath(args.project)
     with open(os.path.join(project, 'peer-arrays.json')) as f:
         arrays = json.load(f)
@@ -272,14 +280,26 @@ def run(args):
                    stdout=subprocess.DEVNULL)
     with open(os.path.join(project, 'results', 'peer_seconds.txt')) as f:
         print(f'seconds: {float(f.read())!r}')
+    names = [bytes.fromhex('' if x == '-' else x) for x in arrays['names']]
     if args.spikes:
         index = np.fromfile(os.path.join(project, arrays['i']), dtype=np.int32)
         times = np.fromfile(os.path.join(project, arrays['t']), dtype=np.float64)
-        names = [bytes.fromhex('' if x == '-' else x) for x in arrays['names']]
         with open(args.spikes, 'wb') as f:
             f.write(b'cycle,cell\n')
             for k, t in zip(index.tolist(), times.tolist()):
                 f.write(b'%d,%s\n' % (round(t), csv_field(names[k])))
+    if args.trace:
+        write_trace(project, arrays, names, args.trace)
+
+
+def write_trace(project, arrays, names, path):
+    potential = np.fromfile(os.path.join(project, arrays['potential']), dtype=np.float64)
+    left = np.fromfile(os.path.join(project, arrays['refractoryLeft']), dtype=np.int32)
+    n = len(names)
+    with open(path, 'wb') as f:
+        f.write(b'cycle,cell,potential,refractoryLeft\n')
+        for k, (p, r) in enumerate(zip(potential.tolist(), left.tolist())):
+            f.write(b'%d,%s,%s,%d\n' % (k // n, csv_field(names[k % n]), repr(p).encode(), r))
 
 
 def csv_field(name):
@@ -296,10 +316,12 @@ def main():
     make.add_argument('--cycles', type=int, required=True)
     make.add_argument('--threads', type=int, default=0)
     make.add_argument('--project', required=True)
+    make.add_argument('--trace', action='store_true', help='record a trace of every cell')
     make.add_argument('--flag', action='append', help='a compiler flag, e.g. --flag=-march=native')
     go = commands.add_parser('run')
     go.add_argument('--project', required=True)
     go.add_argument('--spikes')
+    go.add_argument('--trace', help='potential and refractoryLeft after every cycle (built so)')
     args = parser.parse_args()
     if args.command == 'build':
         args.flag = args.flag or DEFAULT_FLAGS
