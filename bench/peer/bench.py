@@ -207,7 +207,9 @@ def main():
             times['z1'].append(engine.seconds(inputs, cycles, 1))
             times['p1'].append(peer_seconds(projects[0]))
             if many:
-                times['z8'].append(engine.seconds(inputs, cycles, MANY_THREADS))
+                # Without --threads zellnetz runs the same on one thread as on eight.
+                if engine.has_threads:
+                    times['z8'].append(engine.seconds(inputs, cycles, MANY_THREADS))
                 times['p8'].append(peer_seconds(projects[MANY_THREADS]))
         load = min(times['load'])
         us = 1e6 / cycles
@@ -217,7 +219,7 @@ def main():
         print(f'peer_us_per_cycle_{size}: {p1:.4g} us (rounds {p1_range})')
         print(f'peer_ratio_{size}: {z1 / p1:.3f}')
         if many:
-            z8, z8_range = best_and_range([t - load for t in times['z8']], us)
+            z8, z8_range = best_and_range([t - load for t in times['z8'] or times['z1']], us)
             p8, p8_range = best_and_range(times['p8'], us)
             print(f'zellnetz_us_per_cycle_{size}_t8: {z8:.4g} us (rounds {z8_range})')
             print(f'peer_us_per_cycle_{size}_t8: {p8:.4g} us (rounds {p8_range})')
