@@ -27,13 +27,14 @@ KEPT_FLAGS = ('-O', '-march=', '-mtune=', '-ffp-contract=')
 
 
 def engine_flags(build):
+    """The flags the engine's simulation layer is compiled with."""
     with open(os.path.join(build, 'compile_commands.json')) as f:
         commands = json.load(f)
-    for entry in commands:
-        if entry['file'].endswith(os.path.join('src', 'sim', 'CellUpdate.cpp')):
-            words = shlex.split(entry['command'])
-            return [w for w in words if w.startswith(KEPT_FLAGS)]
-    sys.exit('peer: the engine build has no compile command for its cell update')
+    sim = [e for e in commands if os.path.join('src', 'sim', '') in e['file']]
+    if not sim:
+        sys.exit('peer: the engine build has no compile command for its simulation')
+    words = shlex.split(sim[0]['command'])
+    return [w for w in words if w.startswith(KEPT_FLAGS)]
 
 
 def default_march():
@@ -198,10 +199,13 @@ def main():
             peer_file = os.path.join(args.work, f'peer{size}-t{threads}.csv')
             peer_seconds(project, spikes=peer_file)
             count = same_records(engine_file, peer_file, f'{size} cells, {threads} threads')
+        if many and engine.has_threads:
+            engine.seconds(inputs, cycles, MANY_THREADS, spikes=engine_file)
+            same_records(engine_file, peer_file, f'{size} cells, zellnetz on {MANY_THREADS}')
         print(f'peer_check_{size}: same firing record, {count} firings in {cycles} cycles')
         sys.stdout.flush()
 
-        times = {key: [] for key in ('load', 'z1', 'p1', 'z8', 'p8')}
+        times = {key: [] for key in ('load', 'z1', 'p1', 'load8', 'z8', 'p8')}
         for _ in range(rounds):
             times['load'].append(engine.seconds(inputs, 0, 1))
             times['z1'].append(engine.seconds(inputs, cycles, 1))
@@ -209,6 +213,7 @@ def main():
             if many:
                 # Without --threads zellnetz runs the same on one thread as on eight.
                 if engine.has_threads:
+                    times['load8'].append(engine.seconds(inputs, 0, MANY_THREADS))
                     times['z8'].append(engine.seconds(inputs, cycles, MANY_THREADS))
                 times['p8'].append(peer_seconds(projects[MANY_THREADS]))
         load = min(times['load'])
@@ -219,7 +224,8 @@ def main():
         print(f'peer_us_per_cycle_{size}: {p1:.4g} us (rounds {p1_range})')
         print(f'peer_ratio_{size}: {z1 / p1:.3f}')
         if many:
-            z8, z8_range = best_and_range([t - load for t in times['z8'] or times['z1']], us)
+            load8 = min(times['load8']) if engine.has_threads else load
+            z8, z8_range = best_and_range([t - load8 for t in times['z8'] or times['z1']], us)
             p8, p8_range = best_and_range(times['p8'], us)
             print(f'zellnetz_us_per_cycle_{size}_t8: {z8:.4g} us (rounds {z8_range})')
             print(f'peer_us_per_cycle_{size}_t8: {p8:.4g} us (rounds {p8_range})')

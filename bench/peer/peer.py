@@ -8,9 +8,10 @@ after loading a description with the engine's own reader.
   peer.py build --data DIR --cycles N --threads T --project DIR [--flag=F ...]
       generates and compiles the standalone project (nothing when it is up to date), without
       OpenMP for T = 0, else with T OpenMP threads;
-  peer.py run --project DIR [--spikes FILE]
+  peer.py run --project DIR [--spikes FILE] [--trace FILE]
       runs it; prints "seconds: S", the wall time of the cycles alone, and writes the firing
-      record as cycle,cell rows.
+      record as cycle,cell rows (and, when built with --trace, every cell's potential and
+      refractoryLeft after every cycle).
 
 One Brian2 time step is one cycle. Within a step: the cell update (before the thresholds), the
 spikes it emits (threshold on the update's firing flag), the stimuli of the schedule, then the
@@ -37,6 +38,7 @@ DEFAULT_FLAGS = ['-O3']
 def compile_args(flags):
     kept = [f for f in flags if not f.startswith('-ffp-contract=')]
     return ['-w', *kept, '-ffp-contract=off', '-std=c++11']
+
 
 # Selects without branching on the value: both arguments are computed, one is kept exactly.
 IFELSE_CPP = '''
@@ -99,6 +101,7 @@ def v_changes(cells):
     return False
 
 
+# The description's weight factor i is called factor: i and j are Brian2's source and target.
 SYNAPSE_EQUATIONS = '''
 w : 1
 d : integer (constant)
@@ -139,7 +142,8 @@ clock_gettime(CLOCK_MONOTONIC, &peer_stop);
 {
     std::ofstream peer_time("results/peer_seconds.txt");
     peer_time.precision(17);
-    peer_time << (peer_stop.tv_sec - peer_start.tv_sec) + 1e-9 * (peer_stop.tv_nsec - peer_start.tv_nsec) << std::endl;
+    peer_time << (peer_stop.tv_sec - peer_start.tv_sec)
+                     + 1e-9 * (peer_stop.tv_nsec - peer_start.tv_nsec) << std::endl;
 }
 '''
 
@@ -217,7 +221,8 @@ def build(args):
                         name='cell_update')
 
     # A synapse delivers only with a target and a delay from 0 to the last cycle: a delay of -1
-    # sends nothing, one below wraps its countdown away from 1, a longer one arrives too late.
+    # sends nothing, a lower one never counts down to an arrival, a longer one arrives after
+    # the run.
     source = np.array(ints(synapses['source']))
     target = np.array(ints(synapses['target']))
     delay = np.array(ints(synapses['d']))
