@@ -112,6 +112,15 @@ def same_records(engine_file, peer_file, label, columns=('cycle', 'cell'), what=
              f'{theirs[k] if k < len(theirs) else "none"})')
 
 
+def build_peer(data, cycles, threads, project, flags, *more):
+    """Brian2 talks much while it builds: its words are shown only when the build fails."""
+    built = subprocess.run([sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
+                            '--threads', str(threads), '--project', project, *more,
+                            *['--flag=' + f for f in flags]], capture_output=True, text=True)
+    if built.returncode != 0:
+        sys.exit(f'peer: building {project} failed:\n{built.stdout}{built.stderr}')
+
+
 def prepare(args, copies, cycles, threads_list, flags):
     """The inputs of zellnetz and the peer projects of one size."""
     size = 73 * copies
@@ -128,9 +137,7 @@ def prepare(args, copies, cycles, threads_list, flags):
     projects = {}
     for threads in threads_list:
         project = os.path.join(args.work, f'peer{size}-t{threads}')
-        subprocess.run([sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
-                        '--threads', str(threads), '--project', project,
-                        *['--flag=' + f for f in flags]], check=True, stderr=subprocess.DEVNULL)
+        build_peer(data, cycles, threads, project, flags)
         projects[threads] = project
     return inputs, projects
 
@@ -146,9 +153,7 @@ def check_rules(args, engine, flags):
     os.makedirs(data, exist_ok=True)
     subprocess.run([args.export, *inputs, '--cycles', str(cycles), '--out', data], check=True)
     project = os.path.join(args.work, 'peer-rules')
-    subprocess.run([sys.executable, PEER, 'build', '--data', data, '--cycles', str(cycles),
-                    '--threads', '0', '--project', project, '--trace',
-                    *['--flag=' + f for f in flags]], check=True, stderr=subprocess.DEVNULL)
+    build_peer(data, cycles, 0, project, flags, '--trace')
     files = {name: os.path.join(args.work, f'{name}-rules.csv')
              for name in ('zellnetz', 'peer', 'zellnetz-trace', 'peer-trace')}
     engine.seconds(inputs, cycles, 1, spikes=files['zellnetz'], trace=files['zellnetz-trace'])

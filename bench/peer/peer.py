@@ -279,6 +279,8 @@ def build(args):
 
 def run(args):
     project = os.path.abspath(args.project)
+    if not os.path.exists(os.path.join(project, 'peer-stamp')):
+        sys.exit(f'peer: {project} holds no built peer (peer.py build makes one)')
     with open(os.path.join(project, 'peer-arrays.json')) as f:
         arrays = json.load(f)
     subprocess.run([os.path.join(project, 'main')], cwd=project, check=True,
