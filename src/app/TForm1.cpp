@@ -22,8 +22,7 @@ constexpr int keptBottom = 60;
 
 TForm1::TForm1(Application& app) : TForm1(app, networkText(), scheduleText()) {}
 
-TForm1::TForm1(Application& app, std::vector<std::string> description,
-               std::vector<std::string> schedule)
+TForm1::TForm1(Application& app, Text description, Text schedule)
     : Form(app),
       StaticText1(*this, {0, 0, 99, barHeight, "Space=Einzelzyklen", clYellow, crDefault, true}),
       StaticText2(*this, {264, 0, 89, barHeight, "Zustandsausgabe", clSilver, crHandPoint, false}),

@@ -43,7 +43,7 @@ void fill(Canvas& canvas, int x1, int y1, int x2, int y2, TColor colour) {
 
 }  // namespace
 
-RasterPlot::RasterPlot(const Simulation& simulation, std::vector<std::string> scheduleText)
+RasterPlot::RasterPlot(const Simulation& simulation, Text scheduleText)
     : scheduleText_(std::move(scheduleText)) {
     for (const TZelle* cell = simulation.network.cells; cell; cell = cell->next) {
         index_.emplace(cell, static_cast<std::int32_t>(names_.size()));

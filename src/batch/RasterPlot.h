@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/BatchHooks.h"
+#include "model/Text.h"
 #include "platform/Canvas.h"
 
 namespace zn {
@@ -19,7 +20,7 @@ namespace zn::batch {
 class RasterPlot : public CycleObserver {
   public:
     // The schedule text is the one the simulation reads, to see which cycles stimulate a cell.
-    RasterPlot(const Simulation& simulation, std::vector<std::string> scheduleText);
+    RasterPlot(const Simulation& simulation, Text scheduleText);
 
     void cycleStarting(const Simulation& simulation) override;
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
@@ -37,7 +38,7 @@ class RasterPlot : public CycleObserver {
     Canvas draw(Fonts& fonts) const;
 
   private:
-    std::vector<std::string> scheduleText_;
+    Text scheduleText_;
     std::vector<std::string> names_;
     std::unordered_map<const TZelle*, std::int32_t> index_;
     std::vector<Firing> firings_;

@@ -31,8 +31,7 @@ class SpikeForm : public TForm1 {
 };
 
 struct Window {
-    Window(std::vector<std::string> description = networkText(),
-           std::vector<std::string> schedule = scheduleText()) {
+    Window(Text description = networkText(), Text schedule = scheduleText()) {
         auto owned = std::make_unique<HeadlessBackend>();
         backend = owned.get();
         app = std::make_unique<Application>(std::move(owned));
