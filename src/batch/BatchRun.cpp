@@ -3,7 +3,9 @@
 #include "batch/BatchRun.h"
 
 #include <memory>
+#include <new>
 #include <optional>
+#include <vector>
 
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
@@ -17,6 +19,7 @@
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "platform/Fonts.h"
+#include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
@@ -26,128 +29,218 @@ namespace {
 
 constexpr const char* programName = "zellnetz-batch";
 
-// A failure that ends the program with the failure status and a one-line message.
+// A failure that ends the program with a status and a one-line message.
 struct Failure {
     std::string message;
+    int status = exitFailure;
 };
 
 std::string describe(const IoError& error) {
     return error.file() + ": " + error.reason();
 }
 
-void writeLines(const std::vector<std::string>& lines, const std::string& path) {
+Failure interruption(const Interrupted& interrupted, const std::string& where) {
+    return {"interrupted" + where + "; no output file was replaced", 128 + interrupted.signal()};
+}
+
+void writeText(const Text& text, const std::string& path) {
     OutputFile file(path, OutputFile::Mode::Replace);
-    for (const std::string& line : lines) {
+    for (const std::string_view line : text) {
         file.write(line);
         file.write("\r\n");
     }
     file.close();
 }
 
-std::vector<std::string> readInput(const std::optional<std::string>& path,
-                                   const std::vector<std::string>& builtIn, const char* what) {
+Text readInput(const std::optional<std::string>& path, const Text& builtIn, const char* what) {
     if (!path)
         return builtIn;
     try {
-        return readLines(*path);
+        return readText(*path);
     } catch (const IoError& error) {
         throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
+    } catch (const std::bad_alloc&) {
+        throw Failure{"out of memory while reading " + *path};
     }
 }
 
 void generate(const Options& options) {
     if (options.copies > maxCopies)
         throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
+    const std::string tooLarge = generatedSizeError(options.copies, options.extraSynapses);
+    if (!tooLarge.empty())
+        throw Failure{tooLarge};
     try {
-        writeLines(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
+        writeText(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
         if (options.makeSchedule)
-            writeLines(makeSchedule(options.copies), *options.makeSchedule);
+            writeText(makeSchedule(options.copies), *options.makeSchedule);
     } catch (const IoError& error) {
         throw Failure{"cannot write " + describe(error)};
+    } catch (const std::bad_alloc&) {
+        throw Failure{"out of memory while making the network"};
+    } catch (const Interrupted& interrupted) {
+        throw interruption(interrupted, "");
     }
 }
 
-void run(const Options& options, Streams streams) {
-    std::vector<std::string> description = readInput(options.network, networkText(), "network");
-    std::vector<std::string> schedule = readInput(options.schedule, scheduleText(), "schedule");
-
-    std::unique_ptr<WindowEngine> window;
-    std::unique_ptr<Engine> plain;
-    if (options.needsWindow())
-        window = makeWindowEngine(std::move(description), schedule);
-    else
-        plain = makePlainEngine(std::move(description), schedule);
-    Engine& engine = window ? static_cast<Engine&>(*window) : *plain;
-    Simulation& simulation = engine.simulation();
-
-    std::unique_ptr<SpikeCsv> spikes;
-    std::unique_ptr<TraceCsv> trace;
-    try {
+// The files a run writes: all opened before the first cycle, so that a name that cannot be
+// written fails at once, and all replaced together at the end, so that a failure or an
+// interruption replaces none of them.
+class RunOutputs {
+  public:
+    explicit RunOutputs(const Options& options) {
         if (options.spikes)
             spikes = std::make_unique<SpikeCsv>(*options.spikes);
         if (options.trace)
             trace = std::make_unique<TraceCsv>(*options.trace);
-    } catch (const IoError& error) {
-        throw Failure{"cannot write " + describe(error)};
+        open(png, options.png);
+        open(dump, options.dump);
+        open(pcl, options.pcl);
+        open(bmp, options.bmp);
+        open(raster, options.raster);
     }
 
-    engine.start();
-    if (simulation.netError) {
-        std::string message = "the network names a cell that does not exist; see ";
-        message += Simulation::protocolFileName;
-        if (!engine.firstError().empty())
-            message += " (" + engine.firstError() + ")";
-        throw Failure{message};
-    }
-    if (!options.pacing)
-        simulation.settings.speed = -1;
-
-    std::unique_ptr<RasterPlot> raster;
-    if (options.raster)
-        raster = std::make_unique<RasterPlot>(simulation, schedule);
-    std::optional<Progress> progress;
-    if (streams.errIsTerminal && !options.quiet)
-        progress.emplace(streams.err, options.cycles.value_or(0));
-    Observers& observers = engine.observers();
-    if (spikes)
-        observers.add(*spikes);
-    if (trace)
-        observers.add(*trace);
-    if (raster)
-        observers.add(*raster);
-    if (progress)
-        observers.add(*progress);
-
-    try {
-        if (options.cycles) {
-            for (std::int32_t k = 0; k < *options.cycles; ++k)
-                engine.singleCycle();
-        } else {
-            while (!simulation.scheduleDone)
-                engine.runUntilStop();
-        }
-        if (progress)
-            progress->finish();
+    // Completes every file, then renames each over its target with no interruption between.
+    void replaceTargets() {
+        std::vector<OutputFile*> files;
         if (spikes)
-            spikes->finish();
+            files.push_back(&spikes->file());
         if (trace)
-            trace->finish();
-        if (options.png)
-            writePng(window->clientArea(), *options.png);
-        if (options.dump)
-            writeStateDump(simulation, *options.dump);
-        if (options.pcl)
-            window->print(*options.pcl, false);
-        if (options.bmp)
-            window->print(*options.bmp, true);
-        if (raster) {
-            Fonts fonts;
-            writePng(raster->draw(fonts), *options.raster);
+            files.push_back(&trace->file());
+        for (std::optional<OutputFile>* file : {&png, &dump, &pcl, &bmp, &raster}) {
+            if (*file)
+                files.push_back(&**file);
         }
-    } catch (const IoError& error) {
+        for (OutputFile* file : files)
+            file->complete();
+        const HeldInterrupts held;
+        for (OutputFile* file : files)
+            file->close();
+    }
+
+    std::unique_ptr<SpikeCsv> spikes;
+    std::unique_ptr<TraceCsv> trace;
+    std::optional<OutputFile> png;
+    std::optional<OutputFile> dump;
+    std::optional<OutputFile> pcl;
+    std::optional<OutputFile> bmp;
+    std::optional<OutputFile> raster;
+
+  private:
+    static void open(std::optional<OutputFile>& file, const std::optional<std::string>& path) {
+        if (path)
+            file.emplace(*path, OutputFile::Mode::Replace);
+    }
+};
+
+// Ends a run at the end of the cycle in which a signal arrived.
+class InterruptCheck : public CycleObserver {
+  public:
+    void cycleFinished(const Simulation&, std::int32_t) override { throwIfInterrupted(); }
+};
+
+void runCycles(const Options& options, Engine& engine) {
+    Simulation& simulation = engine.simulation();
+    if (options.cycles) {
+        for (std::int32_t k = 0; k < *options.cycles; ++k)
+            engine.singleCycle();
+    } else {
+        while (!simulation.scheduleDone)
+            engine.runUntilStop();
+    }
+}
+
+void writeResults(RunOutputs& outputs, Engine& engine, WindowEngine* window,
+                  const RasterPlot* raster) {
+    if (outputs.png)
+        writePng(window->clientArea(), *outputs.png);
+    if (outputs.dump)
+        writeStateDump(engine.simulation(), *outputs.dump);
+    if (outputs.pcl)
+        window->print(*outputs.pcl, false);
+    if (outputs.bmp)
+        window->print(*outputs.bmp, true);
+    if (raster) {
+        Fonts fonts;
+        writePng(raster->draw(fonts), *outputs.raster);
+    }
+    outputs.replaceTargets();
+}
+
+std::unique_ptr<Engine> makeEngine(const Options& options, Text description, Text schedule) {
+    try {
+        if (options.needsWindow())
+            return makeWindowEngine(std::move(description), std::move(schedule));
+        return makePlainEngine(std::move(description), std::move(schedule));
+    } catch (const std::bad_alloc&) {
+        throw Failure{"out of memory while making the network"};
+    }
+}
+
+void run(const Options& options, Streams streams) {
+    std::optional<RunOutputs> outputs;
+    std::unique_ptr<Engine> engine;
+    try {
+        const Text description = readInput(options.network, networkText(), "network");
+        const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+        try {
+            outputs.emplace(options);
+        } catch (const IoError& error) {
+            throw Failure{"cannot write " + describe(error)};
+        }
+        engine = makeEngine(options, description, schedule);
+        try {
+            engine->start();
+        } catch (const std::bad_alloc&) {
+            throw Failure{"out of memory while making the network"};
+        }
+        Simulation& simulation = engine->simulation();
+        if (simulation.netError) {
+            std::string message = "the network names a cell that does not exist; see ";
+            message += Simulation::protocolFileName;
+            if (!engine->firstError().empty())
+                message += " (" + engine->firstError() + ")";
+            throw Failure{message};
+        }
+        if (!options.pacing)
+            simulation.settings.speed = -1;
+
+        std::unique_ptr<RasterPlot> raster;
+        if (options.raster)
+            raster = std::make_unique<RasterPlot>(simulation, schedule);
+        std::optional<Progress> progress;
+        if (streams.errIsTerminal && !options.quiet)
+            progress.emplace(streams.err, options.cycles.value_or(0));
+        InterruptCheck interruptCheck;
+        Observers& observers = engine->observers();
+        if (outputs->spikes)
+            observers.add(*outputs->spikes);
+        if (outputs->trace)
+            observers.add(*outputs->trace);
+        if (raster)
+            observers.add(*raster);
         if (progress)
-            progress->finish();
-        throw Failure{"cannot write " + describe(error)};
+            observers.add(*progress);
+        observers.add(interruptCheck);
+
+        try {
+            runCycles(options, *engine);
+            if (progress)
+                progress->finish();
+            writeResults(*outputs, *engine, dynamic_cast<WindowEngine*>(engine.get()),
+                         raster.get());
+        } catch (const IoError& error) {
+            if (progress)
+                progress->finish();
+            throw Failure{"cannot write " + describe(error)};
+        } catch (...) {
+            if (progress)
+                progress->finish();
+            throw;
+        }
+    } catch (const Interrupted& interrupted) {
+        const std::int32_t cycle = engine ? engine->simulation().cycle : 0;
+        throw interruption(interrupted, " at cycle " + std::to_string(cycle));
     }
 }
 
@@ -171,7 +264,7 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
             run(options, streams);
     } catch (const Failure& failure) {
         streams.err << programName << ": " << failure.message << "\n";
-        return exitFailure;
+        return failure.status;
     }
     return exitOk;
 }

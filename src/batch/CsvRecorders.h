@@ -15,12 +15,12 @@ std::string csvField(std::string_view text);
 std::string realText(double value);
 
 // Rows "cycle,cell", one per firing, in the order of the cell update. The file replaces its
-// target only when finish() closes it.
+// target only when it is closed.
 class SpikeCsv : public CycleObserver {
   public:
     explicit SpikeCsv(const std::string& path);
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
-    void finish() { file_.close(); }
+    OutputFile& file() { return file_; }
 
   private:
     OutputFile file_;
@@ -31,7 +31,7 @@ class TraceCsv : public CycleObserver {
   public:
     explicit TraceCsv(const std::string& path);
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
-    void finish() { file_.close(); }
+    OutputFile& file() { return file_; }
 
   private:
     OutputFile file_;

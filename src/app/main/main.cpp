@@ -11,9 +11,11 @@
 #include "app/TimedBackend.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Interrupt.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main() {
+    zn::ignoreFileSizeSignal();
     try {
         // Finding and opening the font needs no display: it goes on while SDL connects to it.
         std::future<std::unique_ptr<zn::Fonts>> fonts =
