@@ -46,7 +46,7 @@ TForm1::TForm1(Application& app, Text description, Text schedule)
       simulation_(*this, std::move(description), std::move(schedule)),
       view_(*this, simulation_),
       // A log write that fails inside a cycle ends log writing; the cycles go on.
-      log_([&app](const IoError& error) { app.reportError(error); }) {
+      log_([this](const IoError& error) { logDropped(error); }) {
     attach(view_);
     Caption = "simulation";
     Color = clWhite;
@@ -186,6 +186,15 @@ void TForm1::logende() {
     StaticText6.Visible = false;
     StaticText5.Visible = false;
     simulation_.settings.logActive = false;
+    view_.drawTopBar();
+}
+
+void TForm1::logDropped(const IoError& error) {
+    application().reportError(error);
+    // The captions say what is so: the log is closed and may be opened again.
+    StaticText4.Visible = true;
+    StaticText6.Visible = false;
+    StaticText5.Visible = false;
     view_.drawTopBar();
 }
 

@@ -74,6 +74,8 @@ class TForm1 : public Form, public ViewWindow, public ViewHooks {
     // to restore the window.
     template <class Write>
     void reported(Write&& write);
+    // The log step could not write: the log is dropped and its captions go back to "closed".
+    void logDropped(const IoError& error);
 
     Simulation simulation_;
     NetworkView view_;
