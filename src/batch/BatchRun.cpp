@@ -12,6 +12,7 @@
 #include "batch/Engine.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
+#include "batch/OutputPaths.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
 #include "batch/RasterPlot.h"
@@ -61,6 +62,18 @@ Text readInput(const std::optional<std::string>& path, const Text& builtIn, cons
         throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
     } catch (const std::bad_alloc&) {
         throw Failure{"out of memory while reading " + *path};
+    }
+}
+
+// Every file asked for is checked before the run, so that none fails after a long one.
+void checkOutputPaths(const Options& options) {
+    const std::string shared = standardOutputProblem(options.outputs);
+    if (!shared.empty())
+        throw Failure{shared};
+    for (const OutputPath& output : options.outputs) {
+        const std::string problem = outputPathProblem(output.path);
+        if (!problem.empty())
+            throw Failure{"cannot write " + output.path + " (" + output.option + "): " + problem};
     }
 }
 
@@ -204,6 +217,10 @@ void run(const Options& options, Streams streams) {
         }
         if (!options.pacing)
             simulation.settings.speed = -1;
+        if (options.transmitPercent)
+            simulation.settings.transmitPercent = *options.transmitPercent;
+        if (options.seed)
+            simulation.random = Random(*options.seed);
 
         std::unique_ptr<RasterPlot> raster;
         if (options.raster)
@@ -252,12 +269,13 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
         streams.err << programName << ": " << parsed.error << " (see --help)\n";
         return exitFailure;
     }
-    const Options& options = parsed.options;
-    if (options.help) {
-        streams.out << helpText();
+    if (!parsed.text.empty()) {
+        streams.out << parsed.text;
         return exitOk;
     }
+    const Options& options = parsed.options;
     try {
+        checkOutputPaths(options);
         if (options.makeNetwork)
             generate(options);
         else
