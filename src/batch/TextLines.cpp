@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -37,11 +38,11 @@ std::size_t readingBudget() {
 }
 
 // Grows the buffer ahead of a read; a regular file has room for all of it from the start, so
-// only input of unknown size ever moves.
+// only input of unknown size ever moves. The string doubles its room when it grows.
 void makeRoom(std::string& bytes, std::size_t budget) {
     if (bytes.capacity() - bytes.size() >= readPiece)
         return;
-    const std::size_t wanted = bytes.size() + readPiece + bytes.size() / 2;
+    const std::size_t wanted = std::max(bytes.size() + readPiece, 2 * bytes.capacity());
     if (wanted > budget)
         throw std::bad_alloc();
     bytes.reserve(wanted);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "platform/TemporaryFiles.h"
 
@@ -14,6 +15,7 @@ namespace zn {
 namespace {
 
 volatile std::sig_atomic_t arrived = 0;
+const char* lastWords_ = "";
 
 sigset_t interrupts() {
     sigset_t set;
@@ -26,6 +28,8 @@ sigset_t interrupts() {
 extern "C" void noteInterrupt(int signal) {
     if (arrived != 0) {
         TemporaryFiles::removeAll();
+        const ssize_t written = ::write(STDERR_FILENO, lastWords_, std::strlen(lastWords_));
+        static_cast<void>(written);  // nothing is left to do about a failure here
         ::_exit(128 + signal);
     }
     arrived = signal;
@@ -33,7 +37,8 @@ extern "C" void noteInterrupt(int signal) {
 
 }  // namespace
 
-void catchInterrupts() {
+void catchInterrupts(const char* lastWords) {
+    lastWords_ = lastWords;
     struct sigaction action {};
     action.sa_handler = noteInterrupt;
     sigemptyset(&action.sa_mask);

@@ -18,8 +18,9 @@ class Interrupted {
 };
 
 // Installs the handlers. Blocking system calls then return EINTR rather than restarting, so a
-// wait on a pipe or FIFO ends too.
-void catchInterrupts();
+// wait on a pipe or FIFO ends too. `lastWords`, a text that lives as long as the program, is
+// what a second signal writes to standard error before it ends the program.
+void catchInterrupts(const char* lastWords = "");
 // The signal that arrived, 0 while none has.
 int interruptSignal();
 // Throws Interrupted once a signal has arrived.

@@ -12,7 +12,7 @@
 #include "platform/Interrupt.h"
 
 int main(int argc, char** argv) {
-    zn::catchInterrupts();
+    zn::catchInterrupts("zellnetz-batch: interrupted; no output file was replaced\n");
     zn::ignoreFileSizeSignal();
     zn::ignoreBrokenPipes();
     try {
