@@ -1,6 +1,7 @@
 // Reading figures: a description of 100,000 cells in defaults mode (each block a z line, an f
-// line and an a line that reaches every cell), and the peak memory of reading a file of nothing
-// but line feeds as a description and as a schedule, per MB of the file.
+// line and an a line that reaches every cell), one of 100,000 synapses each followed by a d line
+// that reaches every synapse, and the peak memory of reading a file of nothing but line feeds as
+// a description and as a schedule, per MB of the file.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,11 +29,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-double loadDefaultsMilliseconds() {
-    std::string bytes;
-    for (int k = 0; k < 100000; ++k)
-        bytes += "z c" + std::to_string(k) + "\nf\na 1\n";
-    const std::string path = tempPath("defaults.txt");
+// Reading the file and building the network, best of three.
+double loadMilliseconds(const std::string& bytes, std::size_t cells, std::size_t synapses) {
+    const std::string path = tempPath("load.txt");
     writeFile(path, bytes);
     double best = 1e30;
     for (int round = 0; round < 3; ++round) {
@@ -40,11 +39,26 @@ double loadDefaultsMilliseconds() {
         const Clock::time_point start = Clock::now();
         zn::loadNetwork(network, zn::batch::readText(path));
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-        if (network.cellCount() != 100000)
+        if (network.cellCount() != cells || network.synapseCount() != synapses)
             std::fprintf(stderr, "unexpected network size\n");
     }
     std::remove(path.c_str());
     return best * 1e3;
+}
+
+double loadDefaultsMilliseconds() {
+    std::string bytes;
+    for (int k = 0; k < 100000; ++k)
+        bytes += "z c" + std::to_string(k) + "\nf\na 1\n";
+    return loadMilliseconds(bytes, 100000, 0);
+}
+
+// After a d line the reader has no current cell, so each pair needs its z line.
+double loadDelayPairsMilliseconds() {
+    std::string bytes = "z B\n";
+    for (int k = 0; k < 100000; ++k)
+        bytes += "z A\nc B 1\nd 2\n";
+    return loadMilliseconds(bytes, 100001, 100000);
 }
 
 // A figure of /proc/self/status in kB.
@@ -101,6 +115,7 @@ double peakPerMegabyte(const std::string& path, double megabytes, bool asSchedul
 
 int main() {
     std::printf("load_defaults_100k_ms: %.1f ms\n", loadDefaultsMilliseconds());
+    std::printf("load_delay_pairs_100k_ms: %.1f ms\n", loadDelayPairsMilliseconds());
     const std::string blank = tempPath("blank.txt");
     constexpr double megabytes = 64.0;
     writeFile(blank, std::string(static_cast<std::size_t>(megabytes * 1024 * 1024), '\n'));

@@ -32,8 +32,9 @@ class Made {
   public:
     void add(Record& record) { records_.push_back(&record); }
 
-    // Fills field `field` of the records not yet filled; a value equal to the unset mark would
-    // change nothing.
+    // Fills field `field` of the records not yet filled. A value equal to the unset mark would
+    // change nothing (a twin, v with vRest or w0 with w, equals its field while that is unset),
+    // so it leaves the records to the next filling line.
     template <typename Fill>
     void fill(std::size_t field, bool unsetValue, Fill fillOne) {
         if (unsetValue)
