@@ -77,6 +77,18 @@ TEST_F(BatchFiles, AnInterruptedRunReplacesNothingAndLeavesNoTemporary) {
     EXPECT_EQ(entries(), 2);
 }
 
+TEST_F(BatchFiles, TheFileSizeLimitIsReportedLikeAnyFailure) {
+    const BatchResult result =
+        runChild({"--no-pacing", "--cycles", "50", "--trace", "big.csv"}, [] {
+            ignoreFileSizeSignal();
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "zellnetz-batch: cannot write big.csv: File too large\n");
+    EXPECT_EQ(entries(), 0);
+}
+
 TEST_F(BatchFiles, AnInputBeyondMemoryIsReportedAsSuch) {
     if (sanitized)
         GTEST_SKIP() << "the sanitizers need the address space this test takes away";
