@@ -178,11 +178,11 @@ void OutputFile::openReplacing() {
         return;
     }
     // The replacement keeps the old file's owner, group (where the process may set them) and
-    // permissions; the owner first, since changing it clears permission bits.
-    if (::fchown(fd_, status.st_uid, status.st_gid) != 0 &&
-        ::fchown(fd_, static_cast<uid_t>(-1), status.st_gid) != 0) {
-        errno = 0;  // another owner or group is not ours to give
-    }
+    // permissions; the owner first, since changing it clears permission bits. An owner that is
+    // not ours to give leaves the group to try alone.
+    const bool owned = ::fchown(fd_, status.st_uid, status.st_gid) == 0 ||
+                       ::fchown(fd_, static_cast<uid_t>(-1), status.st_gid) == 0;
+    static_cast<void>(owned);
     if (::fchmod(fd_, status.st_mode & 0777) != 0)
         fail();
 }

@@ -181,17 +181,25 @@ TEST_F(OutputTargets, AFifoIsWrittenAndStays) {
     EXPECT_EQ(entries(), 1);
 }
 
+// On copies of /dev/null and /dev/full in the scratch folder: a fault here must not take the
+// machine's own devices. Without the right to make device nodes the process has no right to
+// replace those in /dev either, so they serve.
 TEST_F(OutputTargets, DevicesAreWrittenAndNeverReplaced) {
-    write("/dev/null", std::string(100000, 'x'));
-    EXPECT_TRUE(S_ISCHR(statusOf("/dev/null").st_mode));
-    EXPECT_EQ(failureWriting("/dev/full", 10), std::strerror(ENOSPC));
-    EXPECT_TRUE(S_ISCHR(statusOf("/dev/full").st_mode));
-    const std::string node = path("null");
-    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-        GTEST_SKIP() << "no device nodes here: " << std::strerror(errno);
-    write(node, "x");
-    EXPECT_TRUE(S_ISCHR(statusOf(node).st_mode));
-    EXPECT_EQ(entries(), 1);
+    std::string null = path("null");
+    std::string full = path("full");
+    const bool made = ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                      ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    if (!made) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no device nodes here: " << std::strerror(errno);
+        null = "/dev/null";
+        full = "/dev/full";
+    }
+    write(null, std::string(100000, 'x'));
+    EXPECT_TRUE(S_ISCHR(statusOf(null).st_mode));
+    EXPECT_EQ(failureWriting(full, 10), std::strerror(ENOSPC));
+    EXPECT_TRUE(S_ISCHR(statusOf(full).st_mode));
+    EXPECT_EQ(entries(), made ? 2 : 0);
 }
 
 TEST_F(OutputTargets, ASocketIsWrittenAndStays) {
@@ -219,18 +227,21 @@ TEST_F(OutputTargets, ASocketIsWrittenAndStays) {
     EXPECT_TRUE(S_ISSOCK(statusOf(name).st_mode));
 }
 
+// A link in the scratch folder stands in for /dev/stdout, a link to the same place.
 TEST_F(OutputTargets, StandardOutputByDashAndByName) {
+    fs::create_symlink("/proc/self/fd/1", dir_ / "stdout");
     const std::string captured = path("captured");
     const int saved = ::dup(STDOUT_FILENO);
     const int fd = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDOUT_FILENO);
     ::close(fd);
     write("-", "dash ");
-    write("/dev/stdout", "name");
+    write(path("stdout"), "name");
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
     EXPECT_EQ(contents(captured), "dash name");
-    EXPECT_EQ(entries(), 1);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "stdout"));
+    EXPECT_EQ(entries(), 2);
 }
 
 // Run in a child as an unprivileged user when the tests run as root, who may write any folder.
