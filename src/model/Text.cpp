@@ -1,7 +1,6 @@
 // The one buffer of a text and the walk over its lines.
 #include "model/Text.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace zn {
@@ -38,7 +37,6 @@ Text Text::ofEndedLines(std::string bytes) {
     if (!bytes.empty() && bytes.back() != '\n')
         throw std::invalid_argument("the last line of a text has no line end");
     Text text;
-    text.lineCount_ = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     text.bytes_ = std::make_shared<const std::string>(std::move(bytes));
     return text;
 }

@@ -22,7 +22,7 @@ class Text {
     // Takes bytes in which every line, the last one included, is ended by a line feed.
     static Text ofEndedLines(std::string bytes);
 
-    // Walks the lines front to back; a position is the offset of a line's first byte.
+    // Walks the lines front to back.
     class Iterator {
       public:
         using iterator_category = std::forward_iterator_tag;
@@ -37,7 +37,6 @@ class Text {
         Iterator& operator++();
         Iterator operator++(int);
         bool operator==(const Iterator& other) const { return at_ == other.at_; }
-        std::size_t position() const { return at_; }
 
       private:
         std::string_view bytes_;
@@ -51,13 +50,10 @@ class Text {
     // position of the line after it.
     std::string_view lineAt(std::size_t position, std::size_t& next) const;
 
-    bool empty() const { return bytes().empty(); }
-    std::size_t lineCount() const { return lineCount_; }
     std::string_view bytes() const { return *bytes_; }
 
   private:
     std::shared_ptr<const std::string> bytes_;
-    std::size_t lineCount_ = 0;
 };
 
 }  // namespace zn

@@ -47,10 +47,6 @@ void catchInterrupts(const char* lastWords) {
         ::sigaction(signal, &action, nullptr);
 }
 
-int interruptSignal() {
-    return arrived;
-}
-
 void throwIfInterrupted() {
     if (arrived != 0)
         throw Interrupted(arrived);

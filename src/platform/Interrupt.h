@@ -21,8 +21,6 @@ class Interrupted {
 // wait on a pipe or FIFO ends too. `lastWords`, a text that lives as long as the program, is
 // what a second signal writes to standard error before it ends the program.
 void catchInterrupts(const char* lastWords = "");
-// The signal that arrived, 0 while none has.
-int interruptSignal();
 // Throws Interrupted once a signal has arrived.
 void throwIfInterrupted();
 

@@ -24,13 +24,13 @@ const std::string& line(std::size_t number) {
 TEST(BuiltinText, TitleAndSize) {
     EXPECT_EQ(title, "Alzheimer-Demenz");
     EXPECT_EQ(title.size(), 16u);
-    EXPECT_EQ(networkText().lineCount(), 312u);
+    EXPECT_EQ(std::distance(networkText().begin(), networkText().end()), 312);
     EXPECT_EQ(line(312), "<<<");
 }
 
 TEST(BuiltinText, CommentLinesOfOneSpace) {
     std::vector<std::size_t> blank;
-    for (std::size_t n = 1; n <= networkText().lineCount(); ++n) {
+    for (std::size_t n = 1; n <= 312; ++n) {
         if (line(n) == " ")
             blank.push_back(n);
     }
