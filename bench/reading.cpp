@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "sim/Simulation.h"
@@ -37,7 +37,7 @@ double loadMilliseconds(const std::string& bytes, std::size_t cells, std::size_t
     for (int round = 0; round < 3; ++round) {
         zn::Network network;
         const Clock::time_point start = Clock::now();
-        zn::loadNetwork(network, zn::batch::readText(path));
+        zn::loadNetwork(network, zn::readText(path));
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
         if (network.cellCount() != cells || network.synapseCount() != synapses)
             std::fprintf(stderr, "unexpected network size\n");
@@ -91,7 +91,7 @@ double peakPerMegabyte(const std::string& path, double megabytes, bool asSchedul
         const long before = statusKilobytes("VmRSS:");
         {
             zn::SimulationHooks hooks;
-            zn::Text text = zn::batch::readText(path);
+            zn::Text text = zn::readText(path);
             zn::Simulation simulation(hooks, asSchedule ? zn::networkText() : std::move(text),
                                       asSchedule ? std::move(text) : zn::scheduleText());
             simulation.initialise();

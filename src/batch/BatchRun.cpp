@@ -7,19 +7,19 @@
 #include <optional>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
+#include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
-#include "batch/RasterPlot.h"
-#include "batch/TextLines.h"
+#include "batch/Snapshots.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
-#include "platform/Fonts.h"
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
@@ -77,6 +77,16 @@ void checkOutputPaths(const Options& options) {
     }
 }
 
+// The snapshots' folder may still be missing: it is made when the run starts.
+void checkSnapshotFolder(const Options& options) {
+    if (!options.figures.snapshots)
+        return;
+    const std::string& folder = *options.figures.snapshots;
+    const std::string problem = snapshotFolderProblem(folder);
+    if (!problem.empty())
+        throw Failure{"cannot write " + folder + " (--snapshots): " + problem};
+}
+
 void generate(const Options& options) {
     if (options.copies > maxCopies)
         throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
@@ -110,24 +120,18 @@ class RunOutputs {
         open(dump, options.dump);
         open(pcl, options.pcl);
         open(bmp, options.bmp);
-        open(raster, options.raster);
     }
 
-    // Completes every file, then renames each over its target with no interruption between.
-    void replaceTargets() {
-        std::vector<OutputFile*> files;
-        if (spikes)
-            files.push_back(&spikes->file());
-        if (trace)
-            files.push_back(&trace->file());
-        for (std::optional<OutputFile>* file : {&png, &dump, &pcl, &bmp, &raster}) {
-            if (*file)
-                files.push_back(&**file);
-        }
-        for (OutputFile* file : files)
+    // Flushes and closes every file; their temporaries wait for replaceTargets().
+    void completeAll() {
+        for (OutputFile* file : files())
             file->complete();
+    }
+    // Renames each temporary over its target with no interruption between.
+    void replaceTargets() {
+        const std::vector<OutputFile*> all = files();
         const HeldInterrupts held;
-        for (OutputFile* file : files)
+        for (OutputFile* file : all)
             file->close();
     }
 
@@ -137,9 +141,20 @@ class RunOutputs {
     std::optional<OutputFile> dump;
     std::optional<OutputFile> pcl;
     std::optional<OutputFile> bmp;
-    std::optional<OutputFile> raster;
 
   private:
+    std::vector<OutputFile*> files() {
+        std::vector<OutputFile*> all;
+        if (spikes)
+            all.push_back(&spikes->file());
+        if (trace)
+            all.push_back(&trace->file());
+        for (std::optional<OutputFile>* file : {&png, &dump, &pcl, &bmp}) {
+            if (*file)
+                all.push_back(&**file);
+        }
+        return all;
+    }
     static void open(std::optional<OutputFile>& file, const std::optional<std::string>& path) {
         if (path)
             file.emplace(*path, OutputFile::Mode::Replace);
@@ -152,19 +167,28 @@ class InterruptCheck : public CycleObserver {
     void cycleFinished(const Simulation&, std::int32_t) override { throwIfInterrupted(); }
 };
 
-void runCycles(const Options& options, Engine& engine) {
+void runCycles(const Options& options, Engine& engine, WindowEngine* window, RunFigures& figures) {
     Simulation& simulation = engine.simulation();
+    const auto commandDone = [&] {
+        if (window)
+            figures.commandDone(window->clientArea());
+    };
     if (options.cycles) {
-        for (std::int32_t k = 0; k < *options.cycles; ++k)
+        for (std::int32_t k = 0; k < *options.cycles; ++k) {
             engine.singleCycle();
+            commandDone();
+        }
     } else {
-        while (!simulation.scheduleDone)
+        while (!simulation.scheduleDone) {
             engine.runUntilStop();
+            commandDone();
+        }
     }
 }
 
-void writeResults(RunOutputs& outputs, Engine& engine, WindowEngine* window,
-                  const RasterPlot* raster) {
+// The figures replace their files as they are written, after everything else is complete and
+// just before the rest replace theirs.
+void writeResults(RunOutputs& outputs, Engine& engine, WindowEngine* window, RunFigures& figures) {
     if (outputs.png)
         writePng(window->clientArea(), *outputs.png);
     if (outputs.dump)
@@ -173,10 +197,8 @@ void writeResults(RunOutputs& outputs, Engine& engine, WindowEngine* window,
         window->print(*outputs.pcl, false);
     if (outputs.bmp)
         window->print(*outputs.bmp, true);
-    if (raster) {
-        Fonts fonts;
-        writePng(raster->draw(fonts), *outputs.raster);
-    }
+    outputs.completeAll();
+    figures.write();
     outputs.replaceTargets();
 }
 
@@ -222,9 +244,14 @@ void run(const Options& options, Streams streams) {
         if (options.seed)
             simulation.random = Random(*options.seed);
 
-        std::unique_ptr<RasterPlot> raster;
-        if (options.raster)
-            raster = std::make_unique<RasterPlot>(simulation, schedule);
+        std::unique_ptr<RunFigures> figures;
+        try {
+            figures = std::make_unique<RunFigures>(options.figures, simulation, schedule);
+        } catch (const FigureRequestError& error) {
+            throw Failure{error.what()};
+        } catch (const IoError& error) {
+            throw Failure{"cannot write " + describe(error)};
+        }
         std::optional<Progress> progress;
         if (streams.errIsTerminal && !options.quiet)
             progress.emplace(streams.err, options.cycles.value_or(0));
@@ -234,18 +261,17 @@ void run(const Options& options, Streams streams) {
             observers.add(*outputs->spikes);
         if (outputs->trace)
             observers.add(*outputs->trace);
-        if (raster)
-            observers.add(*raster);
+        figures->observe(observers);
         if (progress)
             observers.add(*progress);
         observers.add(interruptCheck);
 
         try {
-            runCycles(options, *engine);
+            WindowEngine* window = dynamic_cast<WindowEngine*>(engine.get());
+            runCycles(options, *engine, window, *figures);
             if (progress)
                 progress->finish();
-            writeResults(*outputs, *engine, dynamic_cast<WindowEngine*>(engine.get()),
-                         raster.get());
+            writeResults(*outputs, *engine, window, *figures);
         } catch (const IoError& error) {
             if (progress)
                 progress->finish();
@@ -276,6 +302,7 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     const Options& options = parsed.options;
     try {
         checkOutputPaths(options);
+        checkSnapshotFolder(options);
         if (options.makeNetwork)
             generate(options);
         else

@@ -1,5 +1,5 @@
 // Reading text files into one buffer, read once, for the description and schedule readers.
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include "platform/Memory.h"
 #include "platform/OutputFile.h"
 
-namespace zn::batch {
+namespace zn {
 
 namespace {
 
@@ -105,4 +105,4 @@ Text readText(const std::string& path) {
     return textOfBytes(readAll(path, fd, sizeHint));
 }
 
-}  // namespace zn::batch
+}  // namespace zn

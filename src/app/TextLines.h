@@ -6,7 +6,7 @@
 
 #include "model/Text.h"
 
-namespace zn::batch {
+namespace zn {
 
 // Lines end at "\n", a "\r" before it dropped; a last line without a line end counts, an empty
 // text after the last line end does not. Works in place: the text holds the same buffer.
@@ -16,4 +16,4 @@ Text textOfBytes(std::string bytes);
 // it would not fit in memory.
 Text readText(const std::string& path);
 
-}  // namespace zn::batch
+}  // namespace zn
