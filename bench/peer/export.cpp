@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
@@ -123,8 +123,8 @@ void writeSynapses(zn::Network& network, const std::string& dir) {
 
 // The entries the schedule step applies in cycles 0 to cycles - 1, cycle by cycle in the order
 // it applies them; the stop mark and names of no cell change no potential and are left out.
-void writeStimuli(zn::Simulation& simulation, const std::vector<std::string>& schedule,
-                  std::int32_t cycles, const std::string& dir) {
+void writeStimuli(zn::Simulation& simulation, const zn::Text& schedule, std::int32_t cycles,
+                  const std::string& dir) {
     std::unordered_map<const zn::TZelle*, std::size_t> place;
     const std::vector<zn::TZelle*>& cells = simulation.network.cellsInListOrder();
     for (std::size_t k = 0; k < cells.size(); ++k)
@@ -147,9 +147,8 @@ void writeStimuli(zn::Simulation& simulation, const std::vector<std::string>& sc
     table.close();
 }
 
-std::vector<std::string> readOr(const std::optional<std::string>& path,
-                                const std::vector<std::string>& builtIn) {
-    return path ? zn::batch::readLines(*path) : builtIn;
+zn::Text readOr(const std::optional<std::string>& path, const zn::Text& builtIn) {
+    return path ? zn::readText(*path) : builtIn;
 }
 
 }  // namespace
@@ -161,7 +160,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::vector<std::string> schedule = readOr(arguments->schedule, zn::scheduleText());
+        zn::Text schedule = readOr(arguments->schedule, zn::scheduleText());
         zn::SimulationHooks hooks;
         zn::Simulation simulation(hooks, readOr(arguments->network, zn::networkText()), schedule);
         simulation.initialise();
