@@ -21,6 +21,9 @@ constexpr int keyRoom = 16;
 
 }  // namespace
 
+// What follows up to the constructor is JS, which clang-format would mangle.
+// clang-format off
+
 // The listeners. Keys are taken from the whole document except its form fields; Space would
 // scroll the page and Tab move the focus, so neither does. The context menu stays shut on the
 // canvas, where the right button is a command.
@@ -29,7 +32,7 @@ EM_JS(void, znInstall, (), {
     const zn = {queue : [], wake : null, pointer : null, ended : false, waiting : false};
     Module.zn = zn;
     const asked = new URLSearchParams(location.search).get("size") || "";
-    const sized = / ^([0 - 9] { 1, 4 }) x([0 - 9] { 1, 4 }) /.exec(asked);
+    const sized = /^([0-9]{1,4})x([0-9]{1,4})/.exec(asked);
     zn.fixed = sized && sized[0].length == asked.length
                    ? [ Math.max(1, +sized[1]), Math.max(1, +sized[2]) ]
                    : null;
@@ -97,7 +100,7 @@ EM_JS(void, znInstall, (), {
                          const text = ev.key in controls               ? controls[ev.key]
                                       : Array.from(ev.key).length == 1 ? ev.key
                                                                        : null;
-                         if (text != = null)
+                         if (text !== null)
                              push({k : 0, text : text});
                      }],
                     [window, "resize", function(ev) {
@@ -209,6 +212,8 @@ EM_JS(void, znHalt, (int code), {
     if (Module.onHalt)
         Module.onHalt(code);
 });
+
+// clang-format on
 
 WebBackend::WebBackend() {
     znInstall();

@@ -1,0 +1,71 @@
+// A run to the stop mark in the page: the hourglass while it runs, the page taking input all the
+// while, and the keys typed meanwhile handled after it, as the window does.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { canvasPixels, firstDifference, idle, launch, referencePictures, serve } from "./harness.mjs";
+
+const width = 900;
+const height = 700;
+const size = `${width}x${height}`;
+
+let browser;
+let server;
+before(async () => {
+  browser = await launch();
+  server = await serve();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// What the page shows while the program is busy with the run: each answer comes only when the
+// program has yielded to the browser.
+async function duringRun(page) {
+  return page.evaluate(() => ({
+    cursor: getComputedStyle(document.getElementById("canvas")).cursor,
+    running: !page.running.zn.waiting,
+    queued: page.running.zn.queue.length,
+  }));
+}
+
+test("during a run the cursor is the hourglass, input is taken, and typed keys run after it", async () => {
+  const reference = referencePictures(size, ["key:u", "key:space", "key:space", "key:space"]);
+  const page = await browser.newPage();
+  await page.goto(server.url + `index.html?size=${size}`);
+  await idle(page);
+  assert.equal((await duringRun(page)).cursor, "default");
+
+  await page.keyboard.press("u");
+  const first = await duringRun(page);
+  assert.deepEqual([first.cursor, first.running], ["wait", true],
+                   "the page answered only after the run: it never yielded");
+  for (let k = 0; k < 3; ++k)
+    await page.keyboard.press("Space");
+  const later = await duringRun(page);
+  assert.deepEqual([later.cursor, later.running, later.queued], ["wait", true, 3],
+                   "the three keys were not taken while the run went on");
+
+  await idle(page);
+  assert.equal((await duringRun(page)).cursor, "default");
+  const difference = firstDifference(await canvasPixels(page), reference[4], width);
+  assert.equal(difference, null, `after the run and three Space: ${difference}`);
+  await page.close();
+});
+
+test("a click on Simulation bis Stop shows the hourglass over the caption too", async () => {
+  const page = await browser.newPage();
+  await page.goto(server.url + `index.html?size=${size}`);
+  await idle(page);
+  const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+  await page.mouse.move(box[0] + 150, box[1] + 8);
+  await idle(page);
+  assert.equal((await duringRun(page)).cursor, "pointer");
+  await page.mouse.down();
+  await page.mouse.up();
+  const during = await duringRun(page);
+  assert.deepEqual([during.cursor, during.running], ["wait", true]);
+  await idle(page);
+  assert.equal((await duringRun(page)).cursor, "pointer");
+  await page.close();
+});
