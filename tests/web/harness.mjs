@@ -3,12 +3,12 @@
 // native reference pictures of the same steps (tools/session-pictures on the headless backend).
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
-import { createServer } from "node:http";
 import { inflateSync } from "node:zlib";
 import { tmpdir } from "node:os";
-import { extname, join, resolve, dirname } from "node:path";
+import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { serve as serveFolder } from "../../scripts/serve-web.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, "../..");
@@ -50,28 +50,9 @@ export async function launch() {
   return browser;
 }
 
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-};
-
-// Serves the files of one folder, nothing above it, on 127.0.0.1 only.
+// The server of `make web-serve`, on 127.0.0.1 only.
 export function serve(dir = webDir) {
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = resolve(dir, "." + (path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(resolve(dir) + "/") || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" });
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => {
-    server.listen(0, "127.0.0.1", () => {
-      server.url = `http://127.0.0.1:${server.address().port}/`;
-      done(server);
-    });
-  });
+  return serveFolder(dir);
 }
 
 // True once the program waits for input with nothing queued: every step sent has been handled
