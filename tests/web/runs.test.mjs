@@ -69,3 +69,24 @@ test("a click on Simulation bis Stop shows the hourglass over the caption too", 
   assert.equal((await duringRun(page)).cursor, "pointer");
   await page.close();
 });
+
+test("without ?size the canvas fills the page below its header and follows its size", async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(server.url + "index.html");
+  await idle(page);
+  const fits = () => page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const top = canvas.getBoundingClientRect().top;
+    // The lime top bar reaches the right edge.
+    const edge = canvas.getContext("2d").getImageData(canvas.width - 1, 5, 1, 1).data;
+    return [canvas.width, canvas.height + top, document.documentElement.scrollHeight,
+            Array.from(edge.subarray(0, 3))];
+  });
+  assert.deepEqual(await fits(), [800, 600, 600, [0, 255, 0]]);
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.waitForFunction(() => document.getElementById("canvas").width == 1000);
+  await idle(page);
+  assert.deepEqual(await fits(), [1000, 700, 700, [0, 255, 0]]);
+  await page.close();
+});

@@ -141,15 +141,14 @@ EM_JS(void, znUsable, (int* size), {
     HEAP32[(size >> 2) + 1] = s[1];
 });
 
-EM_JS(void, znOpen, (int width, int height, const char* title), {
+// Setting the size clears the canvas element: a whole present follows.
+EM_JS(void, znSize, (int width, int height), {
     const canvas = Module.canvas;
     canvas.width = width;
     canvas.height = height;
     canvas.style.width = width + "px";
     canvas.style.height = height + "px";
     Module.zn.context = canvas.getContext("2d", {alpha : false});
-    if (Module.onTitle)
-        Module.onTitle(UTF8ToString(title));
 });
 
 EM_JS(void, znTitle, (const char* title), {
@@ -228,8 +227,18 @@ Rect WebBackend::usableBounds() {
 }
 
 void WebBackend::openWindow(const WindowOptions& options) {
-    znOpen(std::max(options.client.width(), 1), std::max(options.client.height(), 1),
-           options.title.c_str());
+    setSize(options.client.width(), options.client.height());
+    znTitle(options.title.c_str());
+}
+
+void WebBackend::setSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    znSize(width, height);
 }
 
 void WebBackend::setTitle(const std::string& utf8) {
@@ -270,6 +279,7 @@ void WebBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
 }
 
 void WebBackend::presentAll(const Canvas& canvas) {
+    setSize(canvas.width(), canvas.height());
     put(canvas, {0, 0, canvas.width(), canvas.height()});
 }
 

@@ -39,12 +39,16 @@ class WebBackend : public Backend {
     void halt(int code) override;
 
   private:
+    // The canvas element's size; the page's whole presents follow the window's size changes.
+    void setSize(int width, int height);
     // The box of the canvas as RGBA bytes, put on the page's canvas at its place.
     void put(const Canvas& canvas, const Rect& box);
 
     std::vector<std::uint8_t> rgba_;
     std::deque<Event> pending_;
     std::optional<TCursor> shown_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace zn
