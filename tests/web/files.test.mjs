@@ -65,6 +65,25 @@ test("a description and a schedule chosen in the page show what the batch progra
   await page.close();
 });
 
+test("two files dropped on the page run as the description and the schedule", async () => {
+  const opened = batchPicture(0);
+  const page = await browser.newPage();
+  await page.goto(server.url + `index.html?size=${opened.width}x${opened.height}`);
+  await idle(page);
+  // The schedule comes first: its name says what it is.
+  await page.evaluate((net, sched) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([sched], "zeitplan.txt"));
+    dropped.items.add(new File([net], "netz.txt"));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: dropped, bubbles: true }));
+  }, network, schedule);
+  await page.waitForFunction(() => page.running.files.length == 2 && page.running.zn);
+  await idle(page);
+  const difference = firstDifference(await canvasPixels(page), opened.rgba, opened.width);
+  assert.equal(difference, null, `after the drop: ${difference}`);
+  await page.close();
+});
+
 test("a description naming a missing cell shows the network-error banner, as the window does", async () => {
   writeFileSync(join(dir, "kaputt.txt"), "z A 1 1 \nc ZZ 55 \n<<<\n");
   const reference = referencePictures("640x480", ["key:space"], { network: join(dir, "kaputt.txt") });

@@ -90,3 +90,29 @@ test("without ?size the canvas fills the page below its header and follows its s
   assert.deepEqual(await fits(), [1000, 700, 700, [0, 255, 0]]);
   await page.close();
 });
+
+test("Tab keeps the focus, Space does not scroll, U and Q do nothing, q ends the program", async () => {
+  const reference = referencePictures(size, ["key:U", "key:Q", "key:space"]);
+  const page = await browser.newPage();
+  await page.setViewport({ width: 600, height: 400 });
+  await page.goto(server.url + `index.html?size=${size}`);
+  await idle(page);
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("U");
+  await page.keyboard.press("Q");
+  await page.keyboard.press("Space");
+  await idle(page);
+  const state = await page.evaluate(() => [document.activeElement.id, window.scrollY]);
+  assert.deepEqual(state, ["canvas", 0]);
+  const difference = firstDifference(await canvasPixels(page), reference[3], width);
+  assert.equal(difference, null, `after Tab, U, Q and Space: ${difference}`);
+
+  await page.keyboard.press("q");
+  await page.waitForFunction(() => document.body.dataset.ended === "0");
+  await page.keyboard.press("Space");
+  await new Promise((done) => setTimeout(done, 100));
+  assert.equal(firstDifference(await canvasPixels(page), reference[3], width), null,
+               "a key after q still ran a cycle");
+  assert.match(await page.$eval("#status", (s) => s.textContent), /beendet/);
+  await page.close();
+});

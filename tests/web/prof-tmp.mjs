@@ -1,0 +1,16 @@
+import { idle, launch, serve } from "./harness.mjs";
+const browser = await launch(); const server = await serve();
+const page = await browser.newPage();
+await page.goto(server.url + "index.html?size=1280x1024"); await idle(page);
+const cdp = await page.createCDPSession();
+await cdp.send("Profiler.enable"); await cdp.send("Profiler.setSamplingInterval", {interval: 100});
+await cdp.send("Profiler.start");
+await page.keyboard.press("u"); await new Promise(r=>setTimeout(r,50)); await idle(page, 60000);
+const { profile } = await cdp.send("Profiler.stop");
+const self = new Map(); const byId = new Map(profile.nodes.map(n => [n.id, n]));
+const dt = profile.timeDeltas; let total = 0;
+profile.samples.forEach((id, i) => { const n = byId.get(id); const name = n.callFrame.functionName || n.callFrame.url.split("/").pop() || "(anon)"; self.set(name, (self.get(name) || 0) + dt[i]); total += dt[i]; });
+const top = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25);
+for (const [name, t] of top) console.log((t / 1000).toFixed(1).padStart(8), "ms", name.slice(0, 110));
+console.log("total", (total/1000).toFixed(0));
+await browser.close(); server.close();
