@@ -34,13 +34,11 @@ export async function launch() {
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
     // A page in a background tab would be throttled; the tests' page must run at full speed.
     "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
-    "--allow-file-access-from-files",
   ];
   // Chromium's sandbox cannot run as root; anyone else keeps it.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, args, pipe: true,
-    ignoreDefaultArgs: ["--enable-automation"],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
