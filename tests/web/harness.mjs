@@ -81,7 +81,8 @@ export function referencePictures(size, steps, files = {}) {
     const options = [];
     if (files.network) options.push("--network", files.network);
     if (files.schedule) options.push("--schedule", files.schedule);
-    execFileSync(join(toolDir, "session-pictures"), [...options, size, dir, ...steps]);
+    // The reader's protocol file lands in the scratch folder, not where the tests run.
+    execFileSync(join(toolDir, "session-pictures"), [...options, size, dir, ...steps], { cwd: dir });
     return Array.from({ length: steps.length + 1 }, (_, k) => readFileSync(join(dir, `${k}.rgba`)));
   } finally {
     rmSync(dir, { recursive: true, force: true });
