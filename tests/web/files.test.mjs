@@ -43,10 +43,10 @@ test("a description and a schedule chosen in the page show what the batch progra
   await page.goto(server.url + `index.html?size=${opened.width}x${opened.height}`);
   await idle(page);
   await (await page.$("#network")).uploadFile(join(dir, "netz.txt"));
-  await page.waitForFunction(() => page.running.files.length == 1 && page.running.zn);
+  await page.waitForFunction(() => page.running && page.running.files.length == 1 && page.running.zn);
   await idle(page);
   await (await page.$("#schedule")).uploadFile(join(dir, "zeitplan.txt"));
-  await page.waitForFunction(() => page.running.files.length == 2 && page.running.zn);
+  await page.waitForFunction(() => page.running && page.running.files.length == 2 && page.running.zn);
   await idle(page);
   let difference = firstDifference(await canvasPixels(page), opened.rgba, opened.width);
   assert.equal(difference, null, `after loading: ${difference}`);
@@ -59,7 +59,7 @@ test("a description and a schedule chosen in the page show what the batch progra
 
   // The built-in network again, exactly as the window opens.
   await page.click("#builtin");
-  await page.waitForFunction(() => page.running.files.length == 0 && page.running.zn);
+  await page.waitForFunction(() => page.running && page.running.files.length == 0 && page.running.zn);
   await idle(page);
   assert.equal(await page.title(), "Alzheimer-Demenz");
   await page.close();
@@ -77,7 +77,7 @@ test("two files dropped on the page run as the description and the schedule", as
     dropped.items.add(new File([net], "netz.txt"));
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: dropped, bubbles: true }));
   }, network, schedule);
-  await page.waitForFunction(() => page.running.files.length == 2 && page.running.zn);
+  await page.waitForFunction(() => page.running && page.running.files.length == 2 && page.running.zn);
   await idle(page);
   const difference = firstDifference(await canvasPixels(page), opened.rgba, opened.width);
   assert.equal(difference, null, `after the drop: ${difference}`);
@@ -91,7 +91,7 @@ test("a description naming a missing cell shows the network-error banner, as the
   await page.goto(server.url + "index.html?size=640x480");
   await idle(page);
   await (await page.$("#network")).uploadFile(join(dir, "kaputt.txt"));
-  await page.waitForFunction(() => page.running.files.length == 1 && page.running.zn);
+  await page.waitForFunction(() => page.running && page.running.files.length == 1 && page.running.zn);
   await idle(page);
   await page.keyboard.press("Space");
   await idle(page);
