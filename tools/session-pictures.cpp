@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
         const Arguments a = parse(argc, argv);
         auto* backend = new zn::HeadlessBackend({0, 0, a.width, a.height});
         zn::Application app{std::unique_ptr<zn::Backend>(backend)};
-        zn::TForm1& form = app.CreateForm<zn::TForm1>(
-            a.network ? zn::readText(*a.network) : zn::networkText(),
-            a.schedule ? zn::readText(*a.schedule) : zn::scheduleText());
+        zn::TForm1& form =
+            app.CreateForm<zn::TForm1>(a.network ? zn::readText(*a.network) : zn::networkText(),
+                                       a.schedule ? zn::readText(*a.schedule) : zn::scheduleText());
         app.Run();
         writePicture(form.Canvas(), a.dir + "/0.rgba");
         for (std::size_t k = 0; k < a.steps.size(); ++k) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/TForm1.h"
-#include "app/TimedBackend.h"
 #include "app/TextLines.h"
+#include "app/TimedBackend.h"
 #include "model/BuiltinNetwork.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
