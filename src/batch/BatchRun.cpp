@@ -9,6 +9,7 @@
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
 #include "batch/NetworkGenerator.h"
+#include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
@@ -62,6 +63,26 @@ void generate(const Options& options) {
         writeLines(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
         if (options.makeSchedule)
             writeLines(makeSchedule(options.copies), *options.makeSchedule);
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
+}
+
+// Loads the network as a run would and writes the folder instead of running it.
+void exportToNeuron(const Options& options) {
+    std::vector<std::string> description = readInput(options.network, networkText(), "network");
+    std::vector<std::string> schedule = readInput(options.schedule, scheduleText(), "schedule");
+    std::unique_ptr<Engine> engine = makePlainEngine(std::move(description), schedule);
+    Simulation& simulation = engine->simulation();
+    engine->start();
+    if (simulation.netError)
+        throw Failure{std::string("the network names a cell that does not exist; see ") +
+                      Simulation::protocolFileName};
+    ExportRun exported;
+    exported.cycles = options.cycles;
+    exported.transmitPercent = simulation.settings.transmitPercent;
+    try {
+        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
     } catch (const IoError& error) {
         throw Failure{"cannot write " + describe(error)};
     }
@@ -167,6 +188,8 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     try {
         if (options.makeNetwork)
             generate(options);
+        else if (options.exportNeuron)
+            exportToNeuron(options);
         else
             run(options, streams);
     } catch (const Failure& failure) {

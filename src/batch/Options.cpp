@@ -115,6 +115,11 @@ const std::vector<OptionRule>& rules() {
              o.makeSchedule = v;
              return std::string();
          }},
+        {"export-neuron", Value::required, "",
+         [](O& o, S v) {
+             o.exportNeuron = v;
+             return std::string();
+         }},
         {"copies", Value::required, "",
          [](O& o, S v) { return parseCount("copies", v, 1, o.copies); }},
         {"extra-synapses", Value::required, "",
@@ -174,6 +179,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
     const Options& o = result.options;
     if (o.makeSchedule && !o.makeNetwork)
         result.error = "option '--make-schedule' goes with '--make-network'";
+    else if (o.exportNeuron && o.makeNetwork)
+        result.error = "option '--export-neuron' does not go with '--make-network'";
     return result;
 }
 
@@ -208,6 +215,15 @@ std::string helpText() {
            "  --copies N           number of copies (default 1), e.g. --copies 100\n"
            "  --extra-synapses N   further synapses of weight 0 between copies (default 0),\n"
            "                       e.g. --extra-synapses 15050\n"
+           "\n"
+           "Running on NEURON, across many machines (written, then the program ends):\n"
+           "  --export-neuron DIR  a folder that runs the network on NEURON over MPI with the\n"
+           "                       same firing record and trace, e.g. --export-neuron big-run\n"
+           "                       (with --network, --schedule and --cycles as above; see the\n"
+           "                       folder's README.md). Below 100 % transmission the export\n"
+           "                       draws from a hash per synapse and spike, so its record is\n"
+           "                       the same on any number of ranks and agrees with this\n"
+           "                       program in distribution, not spike for spike.\n"
            "\n"
            "Other:\n"
            "  --quiet              no progress line on standard error\n"

@@ -30,6 +30,9 @@ struct Options {
     std::int32_t copies = 1;
     std::int32_t extraSynapses = 0;
 
+    // Writing a folder that runs the loaded network on NEURON instead of running it here.
+    std::optional<std::string> exportNeuron;
+
     // Whether the run needs the window's drawing (for the pictures of the window).
     bool needsWindow() const { return pcl || bmp || png; }
 };
