@@ -1,5 +1,5 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
-.PHONY: run test bench figures build bootstrap unit e2e asan fuzz clean
+.PHONY: run test bench figures build bootstrap unit e2e asan fuzz neuron clean
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 30
 run: build
 	./build/release/bin/zellnetz
 
-test: unit e2e asan fuzz
+test: unit e2e asan fuzz neuron
 
 # The window's figures need a display: without one, all of them run under one Xvfb.
 bench: build
@@ -36,6 +36,10 @@ asan: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan -L unit
+
+# The NEURON export run on 1, 2 and 4 ranks against the batch program's own record.
+neuron: build
+	ctest --preset release -L neuron --output-on-failure
 
 # A short run of each fuzz target, where clang is there to build them.
 fuzz: bootstrap

@@ -195,7 +195,8 @@ class Rank:
             netcon.delay = REACH_DELAY
             weights = [0.0] * 11
             weights[W], weights[D], weights[I], weights[M], weights[L] = w, d, i, m, l
-            weights[NEWER] = 1.0 if source <= gid else 0.0
+            # The source's update comes after this cell's when it stands later in list order.
+            weights[NEWER] = 1.0 if source >= gid else 0.0
             weights[OFFSET] = OFFSET_SPAN * rank_among_inputs / count
             weights[KIND] = SYNAPSE
             weights[PLACE] = float(place)

@@ -64,7 +64,7 @@ INITIAL {
     }
 }
 
-: Weight vector: w, d, i, m, l, newer (1: the source comes no later than this cell in list
+: Weight vector: w, d, i, m, l, newer (1: the source comes no earlier than this cell in list
 : order, so it sees the updated v), offset, kind (0 synapse, 1 stimulus, 2 catch-up),
 : sent (spikes that reached this NetCon), pending (1: a spike in flight), place (the synapse's
 : place in list order, for the draws below 100 %).
