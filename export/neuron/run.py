@@ -11,9 +11,14 @@ written in list order, in the formats of zellnetz-batch's --spikes and --trace.
 import argparse
 import math
 import os
+import resource
 import sys
+import time
 
 from neuron import h
+
+# Under mpirun every process joins the one MPI run (without this each would run alone).
+h.nrnmpi_init()
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INDEX_ENTRY = 21  # 20 digits and a line end per entry of cells.idx
@@ -45,6 +50,8 @@ def parse_arguments():
                         "the exported one)")
     parser.add_argument("--percent", type=int, help="transmission percentage (default: the "
                         "exported one)")
+    parser.add_argument("--timing", action="store_true", help="print the seconds of the setup "
+                        "and of the run and the ranks' peak memory on standard error")
     return parser.parse_args()
 
 
@@ -220,6 +227,7 @@ def gather_rows(pc, rows):
 
 def main():
     arguments = parse_arguments()
+    started = time.perf_counter()
     pc = h.ParallelContext()
     rank, nhost = int(pc.id()), int(pc.nhost())
     library = os.path.join(HERE, "x86_64", "libnrnmech.so")
@@ -249,6 +257,8 @@ def main():
             stimulus_netcons[gid] = here.control(gid, STIMULUS)
         stimulus_netcons[gid].event(cycle + STIMULUS_PHASE)
 
+    pc.barrier()
+    running = time.perf_counter()
     trace = open(arguments.trace, "wb") if arguments.trace and rank == 0 else None
     if trace:
         trace.write(CsvFormat.TRACE_HEADER + CsvFormat.LINE_END)
@@ -270,6 +280,8 @@ def main():
             trace.close()
     elif cycles > 0:
         pc.psolve(cycles - 1 + STOP_PHASE)
+    pc.barrier()
+    finished = time.perf_counter()
 
     # The cell update fires cells in list order, cycle by cycle.
     spikes = sorted((int(round(t)), int(gid)) for t, gid in zip(spike_times, spike_gids))
@@ -281,8 +293,17 @@ def main():
             out.write(CsvFormat.SPIKES_HEADER + CsvFormat.LINE_END)
             for cycle, gid, name in merged:
                 out.write(CsvFormat.spike_row(cycle, gid, name) + CsvFormat.LINE_END)
+    if arguments.timing:
+        # ru_maxrss is in kilobytes on Linux.
+        memory = gather_rows(pc, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+        if rank == 0:
+            sys.stderr.write("ranks: %d\nsetup_s: %.3f s\nrun_s: %.3f s\n"
+                             "ranks_peak_rss_mb: %.1f MB\n" % (
+                                 nhost, running - started, finished - running, sum(memory) / 1024))
     pc.barrier()
     pc.done()
+    # Ends MPI properly on every rank.
+    h.quit()
 
 
 if __name__ == "__main__":

@@ -156,8 +156,11 @@ class ExportTable(unittest.TestCase):
             with self.subTest(case=name, ranks=count):
                 spikes = os.path.join(folder, "spikes-%d.csv" % count)
                 trace = os.path.join(folder, "trace-%d.csv" % count)
-                run(mpirun(count) + ["/usr/bin/python3", os.path.join(exported, "run.py"),
-                                     "--out", spikes, "--trace", trace], cwd=folder)
+                result = run(mpirun(count) + ["/usr/bin/python3",
+                                              os.path.join(exported, "run.py"), "--out", spikes,
+                                              "--trace", trace, "--timing"], cwd=folder)
+                # One run over all ranks, not one run per process.
+                self.assertIn(b"ranks: %d\n" % count, result.stderr)
                 self.assertEqual(read(expected_spikes), read(spikes), "firing record")
                 self.assertEqual(read(expected_trace), read(trace), "trace")
         return read(expected_spikes)
