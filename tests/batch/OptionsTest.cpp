@@ -74,14 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--copies", "0"},
                 "option '--copies' expects a whole number from 1 to 2147483647, not '0'"},
         BadLine{{"--make-schedule", "s.txt"},
-                "option '--make-schedule' goes with '--make-network'"}));
+                "option '--make-schedule' goes with '--make-network'"},
+        BadLine{{"--export-neuron", "out", "--make-network", "n.txt"},
+                "option '--export-neuron' does not go with '--make-network'"}));
 
 TEST(Options, HelpNamesEveryOptionWithAnExample) {
     const std::string help = helpText();
     for (const char* option :
          {"--network", "--schedule", "--cycles", "--no-pacing", "--spikes", "--trace", "--dump",
           "--pcl", "--bmp", "--png", "--raster", "--quiet", "--help", "--make-network",
-          "--make-schedule", "--copies", "--extra-synapses"}) {
+          "--make-schedule", "--copies", "--extra-synapses", "--export-neuron"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("e.g. --cycles 200"), std::string::npos);
