@@ -56,6 +56,15 @@ std::vector<std::string> readInput(const std::optional<std::string>& path,
     }
 }
 
+// Every file asked for is checked before the run, so that none fails after a long one.
+void checkOutputPaths(const Options& options) {
+    for (const OutputPath& output : options.outputs) {
+        const std::string problem = outputPathProblem(output.path);
+        if (!problem.empty())
+            throw Failure{"cannot write " + output.path + " (" + output.option + "): " + problem};
+    }
+}
+
 void generate(const Options& options) {
     if (options.copies > maxCopies)
         throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
@@ -80,7 +89,9 @@ void exportToNeuron(const Options& options) {
                       Simulation::protocolFileName};
     ExportRun exported;
     exported.cycles = options.cycles;
-    exported.transmitPercent = simulation.settings.transmitPercent;
+    exported.seed = options.seed.value_or(0);
+    exported.transmitPercent =
+        options.transmitPercent.value_or(simulation.settings.transmitPercent);
     try {
         exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
     } catch (const IoError& error) {
@@ -122,6 +133,10 @@ void run(const Options& options, Streams streams) {
     }
     if (!options.pacing)
         simulation.settings.speed = -1;
+    if (options.transmitPercent)
+        simulation.settings.transmitPercent = *options.transmitPercent;
+    if (options.seed)
+        simulation.random = Random(*options.seed);
 
     std::unique_ptr<RasterPlot> raster;
     if (options.raster)
@@ -180,12 +195,13 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
         streams.err << programName << ": " << parsed.error << " (see --help)\n";
         return exitFailure;
     }
-    const Options& options = parsed.options;
-    if (options.help) {
-        streams.out << helpText();
+    if (!parsed.text.empty()) {
+        streams.out << parsed.text;
         return exitOk;
     }
+    const Options& options = parsed.options;
     try {
+        checkOutputPaths(options);
         if (options.makeNetwork)
             generate(options);
         else if (options.exportNeuron)

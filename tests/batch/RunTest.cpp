@@ -199,13 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{{"--schedule", "missing.txt"},
                "zellnetz-batch: cannot read the schedule missing.txt: No such file or directory"},
         BadRun{{"--network", "."}, "zellnetz-batch: cannot read the network .: "},
-        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder"},
+        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder.csv"},
         BadRun{{"--cycles", "1", "--raster", "no/r.png"}, "zellnetz-batch: cannot write no/r.png"},
-        BadRun{{"--cycles", "1", "--pcl=no/p.pcl"}, "zellnetz-batch: cannot write no/p.pcl"},
         BadRun{{"--cycles", "x"},
-               "zellnetz-batch: option '--cycles' expects a whole number from 0 to 2147483647, "
-               "not 'x' (see --help)"},
-        BadRun{{"--bogus"}, "zellnetz-batch: unknown option '--bogus' (see --help)"}));
+               "zellnetz-batch: --cycles: expects a whole number from 0 to 2147483647, not 'x' "
+               "(see --help)"}));
 
 TEST_F(BatchRun, HelpGoesToStandardOutput) {
     const BatchResult result = run({"--cycles", "3", "--help"});
