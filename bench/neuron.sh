@@ -10,7 +10,6 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/release/bin
 batch=$bin/zellnetz-batch
-counts=$bin/zn_firing_counts
 copies=1000
 cells=$((copies * 73))
 percent=90
@@ -26,7 +25,7 @@ not_available() {
     exit 0
 }
 
-[ -x "$batch" ] && [ -x "$counts" ] || not_available "build first"
+[ -x "$batch" ] || not_available "build first"
 command -v mpirun >/dev/null && command -v nrnivmodl >/dev/null || not_available "no NEURON or MPI"
 /usr/bin/python3 -c 'import neuron' 2>/dev/null || not_available "no python3-neuron"
 
@@ -84,7 +83,8 @@ awk -v m="$mb4" -v n="$cells" 'BEGIN { printf "neuron_mb_per_cell_r4: %.5f MB\n"
 echo "batch_mb_per_cell_73000: $batch_mb MB"
 
 # The statistical check, with zellnetz at the percentage and NEURON at it and at a wrong one.
-"$counts" net.txt sched.txt "$percent" >zellnetz-counts.txt || exit 1
+"$batch" --no-pacing --quiet --network net.txt --schedule sched.txt --transmit-percent "$percent" \
+    --spikes zellnetz.csv || exit 1
 "${mpi[@]}" /usr/bin/python3 export/run.py --percent "$percent" --out right.csv >/dev/null 2>&1 || exit 1
 "${mpi[@]}" /usr/bin/python3 export/run.py --percent "$wrong_percent" --out wrong.csv \
     >/dev/null 2>&1 || exit 1
@@ -124,7 +124,7 @@ def largest_z(a, b):
     return worst
 
 
-zellnetz = [int(line) for line in open("zellnetz-counts.txt")]
+zellnetz = counts_of("zellnetz.csv")
 right = largest_z(zellnetz, counts_of("right.csv"))
 wrong = largest_z(zellnetz, counts_of("wrong.csv"))
 print("neuron_stats_max_z_%s_percent: %.2f" % (sys.argv[1], right))

@@ -159,6 +159,15 @@ TEST_F(NeuronExportRun, WritesAFolderThatRunsOnItsOwn) {
     EXPECT_EQ(readBytes("out/run/zncell.mod").rfind(": One zellnetz cell", 0), 0u);
 }
 
+TEST_F(NeuronExportRun, CarriesTheSeedAndTheTransmissionPercentage) {
+    const BatchResult result =
+        run({"--export-neuron", "out", "--seed", "7", "--transmit-percent", "40"});
+    ASSERT_EQ(result.status, batch::exitOk) << result.err;
+    EXPECT_EQ(
+        readBytes("out/run.txt"),
+        "format zellnetz-neuron 1\ncells 73\nsynapses 135\ncycles 1001\nseed 7\npercent 40\n");
+}
+
 TEST_F(NeuronExportRun, RefusesANetworkWithAMissingCellAndAnUnwritableFolder) {
     writeBytes("bad.txt", "z A\r\nc Nope 1 1\r\n<<<\r\n");
     BatchResult result = run({"--export-neuron", "out", "--network", "bad.txt"});
