@@ -75,7 +75,8 @@ def real_text(x):
     if point <= 0:
         fixed = "0." + "0" * -point + digits
     elif point >= len(digits):
-        fixed = digits + "0" * (point - len(digits))
+        # A whole number written in full shows its exact digits, not the shortest ones padded.
+        fixed = str(int(abs(x)))
     else:
         fixed = digits[:point] + "." + digits[point:]
     power = point - 1

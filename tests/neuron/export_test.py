@@ -94,6 +94,14 @@ CASES = {
         "z S2", "s 20", "a 1", "r 0", "c S3 12 0", "c K2 -1 1",
         "z S3", "s 40", "a 0", "r 1", "c S1 30 2",
     ], ["K1 0 S1 2 K3 3 S2 5 S3 7 K3 11 S1 13 ."], 40, (1, 2)),
+    # Names that a CSV field must quote or that are no ASCII, and values at the ends of the
+    # reals: a potential of 1e22 + 10 (a whole number past 2^53, written with all its digits),
+    # decays to the smallest subnormal and to 0, weights that overflow to infinity.
+    "extreme values and names to quote": ([
+        "z a,b", "s 1e22", "a 0.001", "r 0", "c q\"x 1e308 0", "c q\"x 1e308 0",
+        "z q\"x", "s 1e300", "a 1e-300", "r 0",
+        "z \xe4", "s 50", "a 0.5", "r 0", "c a,b 7.7e-310 1",
+    ], ["a,b 0 \xe4 0 a,b 3 ."], 10, (1, 2)),
 }
 
 
@@ -172,10 +180,10 @@ class ExportTable(unittest.TestCase):
             inputs = []
             if description is not None:
                 network = os.path.join(self.work, name.replace(" ", "_") + ".net")
-                with open(network, "w", encoding="ascii") as file:
+                with open(network, "w", encoding="latin-1") as file:
                     file.write("\r\n".join(description + ["<<<", ""]))
                 schedule_file = network + ".sched"
-                with open(schedule_file, "w", encoding="ascii") as file:
+                with open(schedule_file, "w", encoding="latin-1") as file:
                     file.write("\r\n".join(schedule + [""]))
                 inputs = ["--network", network, "--schedule", schedule_file]
             spikes = self.check(name, inputs, cycles, ranks)
@@ -192,6 +200,25 @@ class ExportTable(unittest.TestCase):
         run(["bash", MAKE_NETWORK, "--extra-synapses", "40", "3", network, schedule],
             env=dict(os.environ, ZELLNETZ_BATCH=BATCH))
         self.check("linked copies", ["--network", network, "--schedule", schedule], None, (1, 2))
+
+
+class RealText(unittest.TestCase):
+    """run.py writes reals as zellnetz-batch does (C++'s shortest form): fixed or scientific,
+    whichever is shorter, fixed on a tie, a whole number in fixed form with all its digits."""
+
+    def test_forms(self):
+        repo = os.path.dirname(os.path.dirname(os.path.abspath(MAKE_NETWORK)))
+        sys.path.insert(0, os.path.join(repo, "export", "neuron"))
+        import run as driver
+        for value, text in [(0.0, "0"), (-0.0, "-0"), (-48.0, "-48"), (0.5, "0.5"),
+                            (100.0, "100"), (123456.0, "123456"), (100000.0, "1e+05"),
+                            (1234500000.0, "1234500000"), (0.001, "0.001"),
+                            (0.0001, "1e-04"), (1.5e-7, "1.5e-07"), (1e22, "1e+22"),
+                            (2.0 ** 64, "18446744073709551616"), (5e-324, "5e-324"),
+                            (1.7976931348623157e308, "1.7976931348623157e+308"),
+                            (float("inf"), "inf"), (float("-inf"), "-inf"),
+                            (float("nan"), "nan"), (-float("nan"), "-nan")]:
+            self.assertEqual(driver.real_text(value), text)
 
 
 if __name__ == "__main__":
