@@ -39,6 +39,7 @@ exec "$real_make" "\${args[@]}"
 EOF
 chmod +x "$shim/make"
 
-PATH="$shim:$PATH" nrnivmodl zncell.mod
+# nrnivmodl's last line would announce the `special` program that was not built.
+PATH="$shim:$PATH" nrnivmodl zncell.mod | grep -v '^Successfully created'
 [ -f x86_64/libnrnmech.so ] || { echo "build.sh: x86_64/libnrnmech.so was not built" >&2; exit 1; }
 echo "build.sh: built x86_64/libnrnmech.so"

@@ -172,7 +172,8 @@ class Rank:
         for record in records:
             self.connect(record)
         h.percent_ZnCell = percent
-        h.seed_ZnCell = seed
+        h.seedHigh_ZnCell = (seed >> 32) & 0xFFFFFFFF
+        h.seedLow_ZnCell = seed & 0xFFFFFFFF
 
     def add_cell(self, record, clocked):
         gid = record["gid"]
@@ -244,6 +245,7 @@ def main():
     seed = arguments.seed if arguments.seed is not None else int(settings["seed"])
     first, last, records = own_records(rank, nhost, cells)
     here = Rank(pc, records, arguments.clocked, percent, seed)
+    h.lastCycleOfRun_ZnCell = cycles - 1
     stimuli = read_schedule(first, last)
 
     spike_times, spike_gids = h.Vector(), h.Vector()

@@ -8,7 +8,7 @@ NEURON {
     ARTIFICIAL_CELL ZnCell
     RANGE s, a, r, vRest, g, h, potential0, refractory0, vStart
     RANGE potential, refractoryLeft, modulation, gid, skip, skipping, modulates, lastCycle
-    GLOBAL percent, seed
+    GLOBAL percent, seedHigh, seedLow, lastCycleOfRun
 }
 
 PARAMETER {
@@ -27,7 +27,11 @@ PARAMETER {
     : 1: some incoming weight changes in the cell update
     modulates = 1
     percent = 100
-    seed = 0
+    : the seed's upper and lower 32 bits (a real holds only 53)
+    seedHigh = 0
+    seedLow = 0
+    : the draws of a spike stop here: it would arrive after the run
+    lastCycleOfRun = 1e15
 }
 
 ASSIGNED {
@@ -223,10 +227,11 @@ VERBATIM
         } else if (percent < 0 && left > 1) {
             _larrivalCycle = -1;
         } else {
-            unsigned long long base = mix((unsigned long long)seed);
+            unsigned long long base =
+                mix(((unsigned long long)seedHigh << 32) | (unsigned long long)seedLow);
             base = mix(base ^ (unsigned long long)_lplace);
             base = mix(base ^ (unsigned long long)_lspike);
-            while (left > 1) {
+            while (left > 1 && cycle <= lastCycleOfRun) {
                 unsigned long long z = mix(base ^ k);
                 if ((long long)(((z >> 32) * 100ull) >> 32) <= (long long)percent) {
                     left -= 1;
@@ -234,7 +239,7 @@ VERBATIM
                 cycle += 1;
                 k += 1;
             }
-            _larrivalCycle = cycle;
+            _larrivalCycle = left > 1 ? -1 : cycle;
         }
     }
 ENDVERBATIM

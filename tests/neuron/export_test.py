@@ -201,6 +201,32 @@ class ExportTable(unittest.TestCase):
             env=dict(os.environ, ZELLNETZ_BATCH=BATCH))
         self.check("linked copies", ["--network", network, "--schedule", schedule], None, (1, 2))
 
+    def test_below_full_transmission_the_same_on_any_number_of_ranks(self):
+        """At 60 % the export draws from its hash: its record differs from the one at 100 % but
+        not between rank counts."""
+        if ONLY and "below 100 %" not in ONLY:
+            return
+        folder = self.folder("below 100 %")
+        exported = os.path.join(folder, "export")
+        run([BATCH, "--export-neuron", exported, "--transmit-percent", "60", "--seed", "5"])
+        if ExportTable.mechanism is None:
+            run(["bash", os.path.join(exported, "build.sh")])
+            ExportTable.mechanism = os.path.join(exported, "x86_64")
+        else:
+            shutil.copytree(ExportTable.mechanism, os.path.join(exported, "x86_64"))
+        records = []
+        for count in (1, 3):
+            spikes = os.path.join(folder, "spikes-%d.csv" % count)
+            trace = os.path.join(folder, "trace-%d.csv" % count)
+            run(mpirun(count) + ["/usr/bin/python3", os.path.join(exported, "run.py"), "--out",
+                                 spikes, "--trace", trace], cwd=folder)
+            records.append((read(spikes), read(trace)))
+        self.assertEqual(records[0], records[1])
+        full = os.path.join(folder, "full.csv")
+        run([BATCH, "--no-pacing", "--quiet", "--spikes", full])
+        self.assertNotEqual(records[0][0], read(full))
+        self.assertGreater(records[0][0].count(b"\n"), 10)
+
 
 class RealText(unittest.TestCase):
     """run.py writes reals as zellnetz-batch does (C++'s shortest form): fixed or scientific,
