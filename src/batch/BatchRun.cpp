@@ -8,16 +8,16 @@
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
 #include "batch/Engine.h"
+#include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
-#include "batch/RasterPlot.h"
+#include "batch/Snapshots.h"
 #include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
-#include "platform/Fonts.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
@@ -63,6 +63,16 @@ void checkOutputPaths(const Options& options) {
         if (!problem.empty())
             throw Failure{"cannot write " + output.path + " (" + output.option + "): " + problem};
     }
+}
+
+// The snapshots' folder may still be missing: it is made when the run starts.
+void checkSnapshotFolder(const Options& options) {
+    if (!options.figures.snapshots)
+        return;
+    const std::string& folder = *options.figures.snapshots;
+    const std::string problem = snapshotFolderProblem(folder);
+    if (!problem.empty())
+        throw Failure{"cannot write " + folder + " (--snapshots): " + problem};
 }
 
 void generate(const Options& options) {
@@ -138,9 +148,14 @@ void run(const Options& options, Streams streams) {
     if (options.seed)
         simulation.random = Random(*options.seed);
 
-    std::unique_ptr<RasterPlot> raster;
-    if (options.raster)
-        raster = std::make_unique<RasterPlot>(simulation, schedule);
+    std::unique_ptr<RunFigures> figures;
+    try {
+        figures = std::make_unique<RunFigures>(options.figures, simulation, schedule);
+    } catch (const FigureRequestError& error) {
+        throw Failure{error.what()};
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
     std::optional<Progress> progress;
     if (streams.errIsTerminal && !options.quiet)
         progress.emplace(streams.err, options.cycles.value_or(0));
@@ -149,18 +164,25 @@ void run(const Options& options, Streams streams) {
         observers.add(*spikes);
     if (trace)
         observers.add(*trace);
-    if (raster)
-        observers.add(*raster);
+    figures->observe(observers);
     if (progress)
         observers.add(*progress);
 
     try {
+        const auto commandDone = [&] {
+            if (window)
+                figures->commandDone(window->clientArea());
+        };
         if (options.cycles) {
-            for (std::int32_t k = 0; k < *options.cycles; ++k)
+            for (std::int32_t k = 0; k < *options.cycles; ++k) {
                 engine.singleCycle();
+                commandDone();
+            }
         } else {
-            while (!simulation.scheduleDone)
+            while (!simulation.scheduleDone) {
                 engine.runUntilStop();
+                commandDone();
+            }
         }
         if (progress)
             progress->finish();
@@ -176,10 +198,7 @@ void run(const Options& options, Streams streams) {
             window->print(*options.pcl, false);
         if (options.bmp)
             window->print(*options.bmp, true);
-        if (raster) {
-            Fonts fonts;
-            writePng(raster->draw(fonts), *options.raster);
-        }
+        figures->write();
     } catch (const IoError& error) {
         if (progress)
             progress->finish();
@@ -202,6 +221,7 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     const Options& options = parsed.options;
     try {
         checkOutputPaths(options);
+        checkSnapshotFolder(options);
         if (options.makeNetwork)
             generate(options);
         else if (options.exportNeuron)

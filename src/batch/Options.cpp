@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "batch/Figure.h"
 #include "cli/CommandLine.h"
 
 namespace zn::batch {
@@ -92,6 +93,18 @@ void addDataOptions(Setup& s) {
         ->group(group);
 }
 
+// A figure's file: its extension says which of the formats to write.
+CLI::Validator figureFile() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            if (figureFormatOf(path))
+                return {};
+            return "'" + path +
+                   "' ends in none of .png, .svg, .pdf (the extension picks the format)";
+        },
+        "", "figure file");
+}
+
 void addPictureOptions(Setup& s) {
     Options& o = s.options;
     const char* group = "Pictures, and the window's files, at the end of the run";
@@ -105,8 +118,33 @@ void addPictureOptions(Setup& s) {
              "bild.bmp")
         ->group(group);
     s.output("--png", o.png, "the window's client area as PNG, e.g. --png end.png")->group(group);
-    s.output("--raster", o.raster, "spike raster plot as PNG, e.g. --raster raster.png")
+    s.output("--raster", o.figures.raster,
+             "spike raster plot; the extension picks PNG, SVG or PDF\n"
+             "e.g. --raster raster.svg")
+        ->check(figureFile())
         ->group(group);
+    CLI::Option* plot = s.output("--plot", o.figures.plot,
+                                 "the potential of each --plot-cells cell over the\n"
+                                 "cycles, one panel per cell; the extension picks PNG,\n"
+                                 "SVG or PDF, e.g. --plot potential.pdf")
+                            ->check(figureFile())
+                            ->group(group);
+    CLI::Option* cells = s.app
+                             .add_option("--plot-cells", o.figures.plotCells,
+                                         "the cells of --plot, by name, e.g. --plot-cells AA,st")
+                             ->delimiter(',')
+                             ->type_name("NAMES")
+                             ->group(group);
+    plot->needs(cells);
+    cells->needs(plot);
+    s.runOnly.push_back(cells);
+    s.runOnly.push_back(s.app
+                            .add_option("--snapshots", o.figures.snapshots,
+                                        "the window (as --png) at every stop of the schedule,\n"
+                                        "one PNG per stop named by cycle, in a folder made\n"
+                                        "when missing, e.g. --snapshots pictures")
+                            ->type_name("DIR")
+                            ->group(group));
 }
 
 void addGeneratorOptions(Setup& s) {

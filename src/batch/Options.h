@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/FigureRequests.h"
+
 namespace zn::batch {
 
 // A file that an option asks to be written, with the option that named it.
@@ -33,7 +35,7 @@ struct Options {
     std::optional<std::string> pcl;
     std::optional<std::string> bmp;
     std::optional<std::string> png;
-    std::optional<std::string> raster;
+    FigureRequests figures;  // --raster, --plot, --plot-cells, --snapshots
 
     // Writing a generated network instead of running one.
     std::optional<std::string> makeNetwork;
@@ -51,7 +53,7 @@ struct Options {
     std::optional<std::string> exportNeuron;
 
     // Whether the run needs the window's drawing (for the pictures of the window).
-    bool needsWindow() const { return pcl || bmp || png; }
+    bool needsWindow() const { return pcl || bmp || png || figures.needsWindow(); }
 };
 
 struct ParseResult {

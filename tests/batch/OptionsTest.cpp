@@ -46,7 +46,7 @@ TEST(Options, ValuesInBothFormsAndDefaults) {
     EXPECT_EQ(o.pcl, "p.pcl");
     EXPECT_EQ(o.bmp, "bild.bmp");
     EXPECT_EQ(o.png, "w.png");
-    EXPECT_EQ(o.raster, "r.png");
+    EXPECT_EQ(o.figures.raster, "r.png");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.transmitPercent, 0);
     EXPECT_TRUE(o.needsWindow());
