@@ -204,7 +204,7 @@ class Rank:
             netcon.delay = REACH_DELAY
             weights = [0.0] * 11
             weights[W], weights[D], weights[I], weights[M], weights[L] = w, d, i, m, l
-            # The source's update comes after this cell's when it stands later in list order.
+            # A source at or after this cell in list order updates after it: it sees the new v.
             weights[NEWER] = 1.0 if source >= gid else 0.0
             weights[OFFSET] = OFFSET_SPAN * rank_among_inputs / count
             weights[KIND] = SYNAPSE
