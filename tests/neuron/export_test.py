@@ -27,8 +27,9 @@ CASES = {
         "z B", "s 50", "a 0.9", "r 2", "c X -48 0",
         "z C", "s 50", "a 0.9", "r 2", "c X -48 0",
     ], ["B 0 C 0 B 5 ."], 12, (1, 2)),
-    # A fires in cycles 1 and 3 with delay 5: the spike of cycle 1 is replaced and never arrives;
-    # A's own synapse to Y with delay 2 arrives in cycle 3, the cycle A fires again.
+    # A fires in cycles 1 and 3: on its synapse to X (delay 5) the spike of cycle 1 is replaced
+    # and never arrives; on the one to Y (delay 2) it would arrive in cycle 3, but the firing of
+    # that cycle's update replaces it first.
     "spike replaced in flight": ([
         "z X", "s 50", "a 1", "r 0",
         "z Y", "s 50", "a 1", "r 0",
@@ -49,7 +50,7 @@ CASES = {
         "z U", "s 50", "a 0.9", "r 0", "c Y -48 3",
     ], ["R 0 Q 0 U 0 P 2 V 2 ."], 12, (1, 2)),
     # X fires in cycle 1 (r = 3): A's spikes arriving in cycles 2 and 3 are lost, the one of cycle
-    # 4 arrives; and one arriving together with a stimulus of the refractory X.
+    # 4 arrives; and the one arriving in cycle 10, when X has just fired again, is lost.
     "spike lost at a refractory target": ([
         "z X", "s 50", "a 0.95", "r 3",
         "z A", "s 50", "a 0.9", "r 0", "c X 20 0",
