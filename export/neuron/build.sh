@@ -40,6 +40,6 @@ EOF
 chmod +x "$shim/make"
 
 # nrnivmodl's last line would announce the `special` program that was not built.
-PATH="$shim:$PATH" nrnivmodl zncell.mod | grep -v '^Successfully created'
+PATH="$shim:$PATH" nrnivmodl zncell.mod | sed '/^Successfully created/d'
 [ -f x86_64/libnrnmech.so ] || { echo "build.sh: x86_64/libnrnmech.so was not built" >&2; exit 1; }
 echo "build.sh: built x86_64/libnrnmech.so"
