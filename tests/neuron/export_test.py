@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The NEURON export against zellnetz-batch: for each small network of the table, the folder that
---export-neuron writes is run on 1 and 2 ranks (and 4 for the built-in network), and its firing
-record and trace must equal zellnetz-batch's byte for byte.
+--export-neuron writes is run on 1 and 2 ranks (and 4 for the built-in network), and once with
+every cell on the clock, and its firing record and trace must equal zellnetz-batch's byte for
+byte.
 
     export_test.py ZELLNETZ_BATCH MAKE_NETWORK [CASE...]
 """
@@ -161,13 +162,15 @@ class ExportTable(unittest.TestCase):
             ExportTable.mechanism = mechanism
         else:
             shutil.copytree(ExportTable.mechanism, mechanism)
-        for count in ranks:
-            with self.subTest(case=name, ranks=count):
-                spikes = os.path.join(folder, "spikes-%d.csv" % count)
-                trace = os.path.join(folder, "trace-%d.csv" % count)
+        # Each rank count with the cells that may skip the clock doing so, and one rank with
+        # every cell on the clock.
+        for count, mode in [(count, []) for count in ranks] + [(1, ["--clocked"])]:
+            with self.subTest(case=name, ranks=count, mode=mode):
+                spikes = os.path.join(folder, "spikes-%d%s.csv" % (count, "".join(mode)))
+                trace = os.path.join(folder, "trace-%d%s.csv" % (count, "".join(mode)))
                 result = run(mpirun(count) + ["/usr/bin/python3",
                                               os.path.join(exported, "run.py"), "--out", spikes,
-                                              "--trace", trace, "--timing"], cwd=folder)
+                                              "--trace", trace, "--timing"] + mode, cwd=folder)
                 # One run over all ranks, not one run per process.
                 self.assertIn(b"ranks: %d\n" % count, result.stderr)
                 self.assertEqual(read(expected_spikes), read(spikes), "firing record")
