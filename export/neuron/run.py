@@ -9,6 +9,7 @@ written in list order, in the formats of zellnetz-batch's --spikes and --trace.
 """
 
 import argparse
+import ctypes
 import math
 import os
 import resource
@@ -17,8 +18,26 @@ import time
 
 from neuron import h
 
-# Under mpirun every process joins the one MPI run (without this each would run alone).
-h.nrnmpi_init()
+
+
+def join_mpi():
+    """Under mpirun every process joins the one MPI run (without this each would run alone).
+    NEURON announces the number of processes on standard output, which may carry the record:
+    that line goes to /dev/null."""
+    sys.stdout.flush()
+    saved = os.dup(1)
+    silent = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(silent, 1)
+    try:
+        h.nrnmpi_init()
+        ctypes.CDLL(None).fflush(None)
+    finally:
+        os.dup2(saved, 1)
+        os.close(saved)
+        os.close(silent)
+
+
+join_mpi()
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 INDEX_ENTRY = 21  # 20 digits and a line end per entry of cells.idx
@@ -220,6 +239,11 @@ class Rank:
         return netcon
 
 
+def open_output(path):
+    """A file to write, or standard output for "-", as zellnetz-batch takes it."""
+    return os.fdopen(os.dup(sys.stdout.fileno()), "wb") if path == "-" else open(path, "wb")
+
+
 def gather_rows(pc, rows):
     """Every rank's rows on rank 0, in rank order (None elsewhere)."""
     if int(pc.nhost()) == 1:
@@ -262,7 +286,7 @@ def main():
 
     pc.barrier()
     running = time.perf_counter()
-    trace = open(arguments.trace, "wb") if arguments.trace and rank == 0 else None
+    trace = open_output(arguments.trace) if arguments.trace and rank == 0 else None
     if trace:
         trace.write(CsvFormat.TRACE_HEADER + CsvFormat.LINE_END)
     if arguments.trace:
@@ -292,7 +316,7 @@ def main():
     gathered = gather_rows(pc, rows)
     if rank == 0:
         merged = sorted(row for part in gathered for row in part)
-        with open(arguments.out, "wb") as out:
+        with open_output(arguments.out) as out:
             out.write(CsvFormat.SPIKES_HEADER + CsvFormat.LINE_END)
             for cycle, gid, name in merged:
                 out.write(CsvFormat.spike_row(cycle, gid, name) + CsvFormat.LINE_END)
