@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
-#include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
@@ -48,7 +48,7 @@ double loadMilliseconds() {
     for (int k = 0; k < 3; ++k) {
         zn::Network network;
         const Clock::time_point start = Clock::now();
-        const std::vector<std::string> lines = zn::batch::readLines(path);
+        const std::vector<std::string> lines = zn::readLines(path);
         zn::loadNetwork(network, lines);
         best = std::min(best, secondsSince(start));
         if (network.cellCount() != 100010 || network.synapseCount() != 200000)

@@ -97,17 +97,16 @@ import sys
 
 KINDS = 73
 LIMIT = 4.5
-names = [bytes.fromhex(line.split()[2]) for line in open("export/cells.txt")
-         if line.startswith("cell ")]
-place = {name: gid for gid, name in enumerate(names)}
+cells = sum(1 for line in open("export/cells.txt") if line.startswith("cell "))
 
 
 def counts_of(path):
+    """Firings per cell id (its place in list order) from a spikes table "cycle,id,cell"."""
     lines = open(path, "rb").read().splitlines()
-    column = lines[0].split(b",").index(b"cell")
-    counts = [0] * len(names)
+    column = lines[0].split(b",").index(b"id")
+    counts = [0] * cells
     for line in lines[1:]:
-        counts[place[line.split(b",")[column]]] += 1
+        counts[int(line.split(b",")[column])] += 1
     return counts
 
 

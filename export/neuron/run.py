@@ -104,27 +104,21 @@ def real_text(x):
     return sign + (fixed if len(fixed) <= len(scientific) else scientific)
 
 
-def csv_field(name):
-    """A name as a CSV field: quoted, with doubled quotes, when it holds , " or a line end."""
-    if any(c in name for c in b',"\r\n'):
-        return b'"' + name.replace(b'"', b'""') + b'"'
-    return name
-
-
 class CsvFormat:
-    """The rows of zellnetz-batch's --spikes and --trace files: the one place that knows them."""
-    LINE_END = b"\r\n"
-    SPIKES_HEADER = b"cycle,cell"
-    TRACE_HEADER = b"cycle,cell,potential,refractoryLeft"
+    """The rows of zellnetz-batch's --spikes and --trace files: the one place that knows them.
+    A cell's field is its name as those tables write it, taken from the export."""
+    LINE_END = b"\n"
+    SPIKES_HEADER = b"cycle,id,cell"
+    TRACE_HEADER = b"cycle,id,cell,potential,refractoryLeft"
 
     @staticmethod
-    def spike_row(cycle, gid, name):
-        return b"%d,%s" % (cycle, csv_field(name))
+    def spike_row(cycle, gid, field):
+        return b"%d,%d,%s" % (cycle, gid, field)
 
     @staticmethod
-    def trace_row(cycle, gid, name, potential, refractory_left):
-        return b"%d,%s,%s,%d" % (cycle, csv_field(name), real_text(potential).encode(),
-                                 refractory_left)
+    def trace_row(cycle, gid, field, potential, refractory_left):
+        return b"%d,%d,%s,%s,%d" % (cycle, gid, field, real_text(potential).encode(),
+                                    refractory_left)
 
 
 def read_settings():
@@ -156,11 +150,11 @@ def own_records(rank, nhost, cells):
         if not words:
             continue
         if words[0] == b"cell":
-            # An empty name is written as "-".
-            name = b"" if words[2] == b"-" else bytes.fromhex(words[2].decode())
-            records.append({"gid": int(words[1]), "name": name,
-                            "integers": [int(word) for word in words[3:5]],
-                            "reals": [float.fromhex(word.decode()) for word in words[5:12]],
+            # Names as the CSV tables write them; an empty one is written as "-".
+            field = b"" if words[3] == b"-" else bytes.fromhex(words[3].decode())
+            records.append({"gid": int(words[1]), "field": field,
+                            "integers": [int(word) for word in words[4:6]],
+                            "reals": [float.fromhex(word.decode()) for word in words[6:13]],
                             "inputs": []})
         elif words[0] == b"synapse":
             records[-1]["inputs"].append(([int(word) for word in words[1:5]],
@@ -210,7 +204,7 @@ class Rank:
         self.pc.set_gid2node(gid, int(self.pc.id()))
         self.pc.cell(gid, h.NetCon(cell, None))
         self.cells[gid] = cell
-        self.names[gid] = record["name"]
+        self.names[gid] = record["field"]
 
     def connect(self, record):
         gid = record["gid"]

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/WindowIcon.h"
 #include "model/BuiltinNetwork.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
@@ -15,7 +16,9 @@ namespace zn {
 namespace {
 
 constexpr int barHeight = 17;
-// The strip at the bottom that a restart leaves alone: the cycle number lives there.
+// The strip at the bottom that a restart leaves alone (the outer frame's last 60 rows, most of
+// them below the client area); the cycle number, 80 rows above the bottom, lies in the cleared
+// box.
 constexpr int keptBottom = 60;
 
 }  // namespace
@@ -54,6 +57,7 @@ TForm1::TForm1(Application& app, std::vector<std::string> description,
     setRestoredBounds(185, 118, 792, 573);
     setStayOnTop(true);
     setWindowState(wsMaximized);
+    setIcon(windowIcon());
 
     OnPaint = [this] { initialisieren(); };
     OnClick = [this] { neuzeichnen(); };
@@ -121,12 +125,16 @@ void TForm1::neuinitialisieren() {
     c.Pen.Color = clWhite;
     c.Rectangle(1, 1, Width(), Height() - keptBottom);
     c.Pen.Color = clBlack;
+    // Every drawing shows at once, as in a run: the cleared area and the indicator are on the
+    // window while the initialisation works.
+    application().keepAlive();
     simulation_.initialised = false;
     StaticText10.Visible = true;
     StaticText10.Cursor = crHourGlass;
     StaticText9.Cursor = crHourGlass;
     Cursor = crHourGlass;
     view_.drawTopBar();
+    application().keepAlive();
     initialisieren();
     StaticText10.Visible = false;
     StaticText10.Cursor = crDefault;

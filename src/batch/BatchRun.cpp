@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/TextLines.h"
 #include "batch/BatchHooks.h"
-#include "batch/CsvRecorders.h"
+#include "batch/Check.h"
+#include "batch/DataFiles.h"
 #include "batch/Engine.h"
 #include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
@@ -15,7 +17,6 @@
 #include "batch/PngFile.h"
 #include "batch/Progress.h"
 #include "batch/Snapshots.h"
-#include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "platform/OutputFile.h"
@@ -58,6 +59,8 @@ std::vector<std::string> readInput(const std::optional<std::string>& path,
 
 // Every file asked for is checked before the run, so that none fails after a long one.
 void checkOutputPaths(const Options& options) {
+    if (std::string twice = sameFileProblem(options.outputs); !twice.empty())
+        throw Failure{twice};
     for (const OutputPath& output : options.outputs) {
         const std::string problem = outputPathProblem(output.path);
         if (!problem.empty())
@@ -76,12 +79,14 @@ void checkSnapshotFolder(const Options& options) {
 }
 
 void generate(const Options& options) {
-    if (options.copies > maxCopies)
-        throw Failure{"option '--copies' allows at most " + std::to_string(maxCopies)};
+    // One copy is the built-in texts as they stand: a template to edit.
+    const bool builtIn = options.copies == 1 && options.extraSynapses == 0;
     try {
-        writeLines(makeNetwork(options.copies, options.extraSynapses), *options.makeNetwork);
+        writeLines(builtIn ? networkText() : makeNetwork(options.copies, options.extraSynapses),
+                   *options.makeNetwork);
         if (options.makeSchedule)
-            writeLines(makeSchedule(options.copies), *options.makeSchedule);
+            writeLines(builtIn ? scheduleText() : makeSchedule(options.copies),
+                       *options.makeSchedule);
     } catch (const IoError& error) {
         throw Failure{"cannot write " + describe(error)};
     }
@@ -109,6 +114,22 @@ void exportToNeuron(const Options& options) {
     }
 }
 
+// Reads both files and reports their faults; the exit status says how bad they are.
+int check(const Options& options, Streams streams) {
+    const std::vector<std::string> description =
+        readInput(options.network, networkText(), "network");
+    const std::vector<std::string> schedule =
+        readInput(options.schedule, scheduleText(), "schedule");
+    const std::string networkName = options.network.value_or("(built-in network)");
+    const std::string scheduleName = options.schedule.value_or("(built-in schedule)");
+    const std::vector<Finding> findings =
+        checkFiles(description, networkName, schedule, scheduleName);
+    for (const Finding& finding : findings)
+        streams.out << findingLine(finding) << "\n";
+    streams.out << networkName << ", " << scheduleName << ": " << summary(findings) << "\n";
+    return checkStatus(findings);
+}
+
 void run(const Options& options, Streams streams) {
     std::vector<std::string> description = readInput(options.network, networkText(), "network");
     std::vector<std::string> schedule = readInput(options.schedule, scheduleText(), "schedule");
@@ -121,17 +142,6 @@ void run(const Options& options, Streams streams) {
         plain = makePlainEngine(std::move(description), schedule);
     Engine& engine = window ? static_cast<Engine&>(*window) : *plain;
     Simulation& simulation = engine.simulation();
-
-    std::unique_ptr<SpikeCsv> spikes;
-    std::unique_ptr<TraceCsv> trace;
-    try {
-        if (options.spikes)
-            spikes = std::make_unique<SpikeCsv>(*options.spikes);
-        if (options.trace)
-            trace = std::make_unique<TraceCsv>(*options.trace);
-    } catch (const IoError& error) {
-        throw Failure{"cannot write " + describe(error)};
-    }
 
     engine.start();
     if (simulation.netError) {
@@ -148,6 +158,15 @@ void run(const Options& options, Streams streams) {
     if (options.seed)
         simulation.random = Random(*options.seed);
 
+    std::optional<DataFiles> data;
+    try {
+        data.emplace(options, simulation.network);
+    } catch (const UnknownCell& unknown) {
+        throw Failure{unknown.what()};
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
+    }
+
     std::unique_ptr<RunFigures> figures;
     try {
         figures = std::make_unique<RunFigures>(options.figures, simulation, schedule);
@@ -158,12 +177,10 @@ void run(const Options& options, Streams streams) {
     }
     std::optional<Progress> progress;
     if (streams.errIsTerminal && !options.quiet)
-        progress.emplace(streams.err, options.cycles.value_or(0));
+        progress.emplace(streams.err,
+                         options.cycles ? *options.cycles : cyclesToScheduleEnd(schedule));
     Observers& observers = engine.observers();
-    if (spikes)
-        observers.add(*spikes);
-    if (trace)
-        observers.add(*trace);
+    data->attach(observers);
     figures->observe(observers);
     if (progress)
         observers.add(*progress);
@@ -186,10 +203,7 @@ void run(const Options& options, Streams streams) {
         }
         if (progress)
             progress->finish();
-        if (spikes)
-            spikes->finish();
-        if (trace)
-            trace->finish();
+        data->finish();
         if (options.png)
             writePng(window->clientArea(), *options.png);
         if (options.dump)
@@ -221,6 +235,8 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     const Options& options = parsed.options;
     try {
         checkOutputPaths(options);
+        if (options.check)
+            return check(options, streams);
         checkSnapshotFolder(options);
         if (options.makeNetwork)
             generate(options);

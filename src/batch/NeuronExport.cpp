@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "batch/CsvRecorders.h"
 #include "batch/NeuronFiles.h"
 #include "model/Network.h"
 #include "platform/OutputFile.h"
@@ -95,8 +96,9 @@ NetworkRecords networkRecords(Network& network) {
     NetworkRecords records;
     std::string& out = records.cells;
     out =
-        "# cell GID NAME r refractoryLeft s a potential v vRest g h, then each synapse ending"
-        " on it in list order: synapse SOURCE PLACE d countdown w w0 i m l\n";
+        "# cell GID NAME FIELD r refractoryLeft s a potential v vRest g h (NAME the name's bytes,"
+        " FIELD the name as the CSV tables write it), then each synapse ending on it in list"
+        " order: synapse SOURCE PLACE d countdown w w0 i m l\n";
     std::int64_t gid = 0;
     for (const TZelle* cell = network.cells; cell; cell = cell->next, ++gid) {
         char entry[indexDigits + 2];
@@ -105,6 +107,7 @@ NetworkRecords networkRecords(Network& network) {
         out += "cell";
         appendInteger(out, gid);
         appendHex(out, cell->name);
+        appendHex(out, nameField(cell->name));
         appendInteger(out, cell->r);
         appendInteger(out, cell->refractoryLeft);
         for (double value :

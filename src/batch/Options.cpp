@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "batch/Figure.h"
+#include "batch/NetworkGenerator.h"
 #include "cli/CommandLine.h"
 
 namespace zn::batch {
@@ -33,6 +35,8 @@ struct Setup {
         CLI::Option* option = app.add_option_function<std::string>(
             name,
             [name, fallback, &target, &o](const std::string& value) {
+                if (value.empty() && fallback.empty())
+                    throw CLI::ValidationError(name, "needs a file name, not an empty one");
                 target = value.empty() ? fallback : value;
                 o.outputs.push_back({name, *target});
             },
@@ -51,11 +55,11 @@ void addRunOptions(Setup& s) {
     CLI::App& app = s.app;
     Options& o = s.options;
     const char* group = "What to run (default: the built-in network and schedule to its end)";
-    app.add_option("--network", o.network, "network description to load\ne.g. --network mynet.txt")
+    app.add_option("--network", o.network, "network description to load,\ne.g. --network mynet.txt")
         ->type_name("FILE")
         ->group(group);
     app.add_option("--schedule", o.schedule,
-                   "stimulus schedule to follow\ne.g. --schedule stimuli.txt")
+                   "stimulus schedule to follow,\ne.g. --schedule stimuli.txt")
         ->type_name("FILE")
         ->group(group);
     s.runOnly.push_back(
@@ -65,7 +69,8 @@ void addRunOptions(Setup& s) {
             ->group(group));
     s.runOnly.push_back(app.add_flag_callback(
                                "--no-pacing", [&o] { o.pacing = false; },
-                               "leave out the pause at the start of every cycle")
+                               "leave out the pause at the start of every cycle,\n"
+                               "e.g. --no-pacing --spikes spikes.csv")
                             ->disable_flag_override()
                             ->group(group));
     s.runOnly.push_back(cli::addWholeNumber<std::uint64_t>(
@@ -83,13 +88,36 @@ void addRunOptions(Setup& s) {
 }
 
 void addDataOptions(Setup& s) {
+    CLI::App& app = s.app;
     Options& o = s.options;
-    const char* group = "Data files (CSV)";
-    s.output("--spikes", o.spikes, "one row cycle,cell per firing, e.g. --spikes spikes.csv")
+    const char* group = "Data files (CSV: comma-separated, LF line ends, UTF-8)";
+    s.output("--spikes", o.spikes,
+             "one row cycle,id,cell per firing; id is the cell's place\n"
+             "in the cell list from 0, e.g. --spikes spikes.csv")
         ->group(group);
-    s.output("--trace", o.trace,
-             "per cycle and cell: cycle,cell,potential,refractoryLeft\n"
-             "e.g. --trace trace.csv")
+    s.output("--cells", o.cells,
+             "one row id,name,row,column,threshold,refractory per cell,\n"
+             "e.g. --cells cells.csv")
+        ->group(group);
+    CLI::Option* trace = s.output("--trace", o.trace,
+                                  "rows cycle,id,cell,potential,refractoryLeft after each\n"
+                                  "cycle, e.g. --trace trace.csv")
+                             ->group(group);
+    app.add_option("--trace-cells", o.traceCells,
+                   "trace only these cells (with --trace),\ne.g. --trace-cells AA,st,id1")
+        ->type_name("NAME,...")
+        ->delimiter(',')
+        ->needs(trace)
+        ->group(group);
+    cli::addWholeNumber<std::int32_t>(app, "--trace-every", o.traceEvery, 1, largest,
+                                      "trace only cycles 0, K, 2K, ... (with --trace),\n"
+                                      "e.g. --trace-every 10")
+        ->type_name("K")
+        ->needs(trace)
+        ->group(group);
+    s.output("--counts", o.counts,
+             "rows id,cell,firings,per1000cycles: each cell's firings and\n"
+             "its rate per 1,000 cycles, e.g. --counts counts.csv")
         ->group(group);
 }
 
@@ -153,7 +181,7 @@ void addGeneratorOptions(Setup& s) {
     const char* group = "Generated networks (written, then the program ends)";
     CLI::Option* make = s.output("--make-network", o.makeNetwork,
                                  "the built-in description, a template to edit; with\n"
-                                 "--copies, repeated with renamed cells\n"
+                                 "--copies, repeated with renamed cells,\n"
                                  "e.g. --make-network mynet.txt")
                             ->group(group);
     s.output("--make-schedule", o.makeSchedule,
@@ -161,19 +189,38 @@ void addGeneratorOptions(Setup& s) {
              "--make-network), e.g. --make-schedule stimuli.txt")
         ->needs(make)
         ->group(group);
-    cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, largest,
-                                      "number of copies (default 1; with --make-network)\n"
+    cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, maxCopies,
+                                      "number of copies (default 1; with --make-network),\n"
                                       "e.g. --copies 1000")
         ->needs(make)
         ->group(group);
     cli::addWholeNumber<std::int32_t>(app, "--extra-synapses", o.extraSynapses, 0, largest,
                                       "further synapses of weight 0 between copies\n"
-                                      "(default 0; with --make-network)\n"
+                                      "(default 0; with --make-network),\n"
                                       "e.g. --extra-synapses 15050")
         ->needs(make)
         ->group(group);
+    // A generated network is written instead of a run: nothing of a run goes with it.
     for (CLI::Option* run : s.runOnly)
         make->excludes(run);
+    for (CLI::Option* output : s.outputs) {
+        if (output != make && output->get_name() != "--make-schedule")
+            make->excludes(output);
+    }
+}
+
+void addCheckOptions(Setup& s) {
+    CLI::Option* check = s.app
+                             .add_flag("--check", s.options.check,
+                                       "read the description and schedule, report their faults\n"
+                                       "with line numbers, run nothing and write nothing,\n"
+                                       "e.g. --check --network mynet.txt --schedule stimuli.txt")
+                             ->disable_flag_override()
+                             ->group("Checking a description");
+    for (CLI::Option* output : s.outputs)
+        check->excludes(output);
+    for (CLI::Option* run : s.runOnly)
+        check->excludes(run);
 }
 
 void addExportOptions(Setup& s) {
@@ -193,10 +240,11 @@ void addExportOptions(Setup& s) {
     // The folder is written instead of a run, so nothing of a run goes with it.
     for (CLI::Option* output : s.outputs)
         exportNeuron->excludes(output);
+    exportNeuron->excludes(s.app.get_option("--check"));
 }
 
 void addOtherOptions(Setup& s) {
-    s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error")
+    s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error, e.g. --quiet")
         ->disable_flag_override()
         ->group("Other");
     cli::addStandardFlags(s.app, programName, "Other");
@@ -206,13 +254,15 @@ void build(CLI::App& app, Options& options) {
     cli::setUp(app, programName);
     app.description("Runs the network without a window and writes what it did as files.");
     app.footer(
-        "Exit status: 0 done; 2 bad options, unreadable or unwritable files, or a network\n"
-        "whose synapse names a missing cell (the report is in protokoll.txt).");
+        "Exit status: 0 done (--check: no faults); 1 --check found warnings only; 2 bad\n"
+        "options, unreadable or unwritable files, a network whose synapse names a missing\n"
+        "cell (the report is in protokoll.txt), or --check found errors.");
     Setup setup{app, options, {}, {}};
     addRunOptions(setup);
     addDataOptions(setup);
     addPictureOptions(setup);
     addGeneratorOptions(setup);
+    addCheckOptions(setup);
     addExportOptions(setup);
     addOtherOptions(setup);
 }
@@ -243,6 +293,27 @@ std::string helpText() {
     CLI::App app;
     build(app, unused);
     return app.help();
+}
+
+std::string sameFileProblem(const std::vector<OutputPath>& outputs) {
+    std::vector<std::pair<std::filesystem::path, const OutputPath*>> seen;
+    for (const OutputPath& output : outputs) {
+        if (output.path == "-")
+            continue;
+        // The same file however it is named: "a.csv", "./a.csv", a link to it.
+        std::error_code failed;
+        std::filesystem::path file = std::filesystem::absolute(output.path, failed);
+        if (!failed)
+            file = std::filesystem::weakly_canonical(file, failed);
+        if (failed)
+            file = output.path;
+        for (const auto& [path, earlier] : seen) {
+            if (path == file)
+                return earlier->option + " and " + output.option + " both write " + output.path;
+        }
+        seen.emplace_back(file, &output);
+    }
+    return {};
 }
 
 std::string outputPathProblem(const std::string& path) {

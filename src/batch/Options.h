@@ -71,4 +71,7 @@ std::string helpText();
 // folder takes it: the folder must exist and be writable, unless the file exists and is.
 std::string outputPathProblem(const std::string& path);
 
+// Which two options name the same file (standard output aside), or empty when none do.
+std::string sameFileProblem(const std::vector<OutputPath>& outputs);
+
 }  // namespace zn::batch

@@ -38,7 +38,9 @@ class Reader {
         // Only lines of this pass's block can have a current cell.
         current_ = nullptr;
         currentSynapse_ = nullptr;
+        lineNumber_ = 0;
         for (const std::string& line : text_) {
+            ++lineNumber_;
             if (line == "<<<")
                 break;
             buffer_.assign(line, 0, maxLineLength);
@@ -118,20 +120,23 @@ class Reader {
     void createCell() {
         defaultsMode_ = false;
         nextWord(buffer_);
-        TZelle& cell = network_.addCell(cut(nextWord(buffer_), storedNameLength));
-        const std::int32_t row = nextInteger(buffer_, error_);
+        const std::string word = nextWord(buffer_);
+        TZelle& cell = network_.addCell(cut(word, storedNameLength));
+        const std::int32_t row = integer();
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
-        const std::int32_t column = nextInteger(buffer_, error_);
+        const std::int32_t column = integer();
         cell.column = column == unsetInteger ? column : wrappingAdd(column, options_.columnOffset);
         current_ = &cell;
         currentSynapse_ = nullptr;
+        if (options_.report)
+            options_.report->cellCreated(lineNumber_, cell, word);
     }
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
     void setCellReal(double CellState::*field, double CellState::*twin) {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
+        const double value = real();
         if (defaultsMode_) {
             for (TZelle* cell = network_.cells; cell; cell = cell->next) {
                 if (cell->state.*field == unsetReal)
@@ -139,6 +144,8 @@ class Reader {
             }
         } else if (current_) {
             setReal(*current_, field, twin, value);
+        } else {
+            ignored(LoadReport::Ignored::noCell);
         }
     }
 
@@ -151,7 +158,7 @@ class Reader {
 
     void setRefractoryPeriod() {
         nextWord(buffer_);
-        const std::int32_t value = nextInteger(buffer_, error_);
+        const std::int32_t value = integer();
         if (defaultsMode_) {
             for (TZelle* cell = network_.cells; cell; cell = cell->next) {
                 if (cell->r == unsetInteger)
@@ -159,6 +166,8 @@ class Reader {
             }
         } else if (current_) {
             current_->r = value;
+        } else {
+            ignored(LoadReport::Ignored::noCell);
         }
     }
 
@@ -168,22 +177,30 @@ class Reader {
         const std::string word = cut(nextWord(buffer_), lookupWordLength);
         currentSynapse_ = nullptr;
         current_ = network_.findCell(word);
+        if (options_.report)
+            options_.report->blockStarted(lineNumber_, current_, word);
     }
 
     void createSynapse() {
-        if (defaultsMode_ || !current_)
+        if (defaultsMode_ || !current_) {
+            ignored(defaultsMode_ ? LoadReport::Ignored::defaultsSection
+                                  : LoadReport::Ignored::noCell);
             return;
+        }
         nextWord(buffer_);
         TSynapse& synapse = network_.addSynapse(*current_);
         currentSynapse_ = &synapse;
-        synapse.target = network_.findCell(cut(nextWord(buffer_), lookupWordLength));
+        const std::string word = nextWord(buffer_);
+        synapse.target = network_.findCell(cut(word, lookupWordLength));
         if (!synapse.target) {
             missingTarget_ = true;
             if (options_.reportMissingTarget)
                 options_.reportMissingTarget(asRead_);
+            if (options_.report)
+                options_.report->missingTarget(lineNumber_, word);
         }
-        synapse.w = nextReal(buffer_, error_);
-        synapse.d = nextInteger(buffer_, error_);
+        synapse.w = real();
+        synapse.d = integer();
         synapse.w0 = synapse.w;
         synapse.countdown = 0;
         synapse.i = unsetReal;
@@ -208,7 +225,7 @@ class Reader {
 
     void fillDelays() {
         nextWord(buffer_);
-        const std::int32_t value = nextInteger(buffer_, error_);
+        const std::int32_t value = integer();
         forEachSynapse([value](TSynapse& synapse) {
             if (synapse.d == unsetInteger)
                 synapse.d = value;
@@ -218,7 +235,7 @@ class Reader {
 
     void fillWeights() {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
+        const double value = real();
         forEachSynapse([value](TSynapse& synapse) {
             if (synapse.w == unsetReal) {
                 synapse.w = value;
@@ -230,7 +247,7 @@ class Reader {
 
     void setSynapseReal(double TSynapse::*field) {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
+        const double value = real();
         if (defaultsMode_) {
             forEachSynapse([field, value](TSynapse& synapse) {
                 if (synapse.*field == unsetReal)
@@ -239,7 +256,39 @@ class Reader {
             dropCurrent();
         } else if (currentSynapse_) {
             currentSynapse_->*field = value;
+        } else {
+            ignored(current_ ? LoadReport::Ignored::noSynapse : LoadReport::Ignored::noCell);
         }
+    }
+
+    // The number readers, telling the report of a word that is no number.
+    std::int32_t integer() {
+        const std::string word = options_.report ? frontWord() : std::string();
+        const std::int32_t value = nextInteger(buffer_, error_);
+        if (error_ && options_.report)
+            options_.report->notANumber(lineNumber_, word);
+        return value;
+    }
+
+    double real() {
+        const std::string word = options_.report ? frontWord() : std::string();
+        const double value = nextReal(buffer_, error_);
+        if (error_ && options_.report)
+            options_.report->notANumber(lineNumber_, word);
+        return value;
+    }
+
+    // The word the next number reader will take, for the report.
+    std::string frontWord() const {
+        const std::size_t first = buffer_.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return {};
+        return buffer_.substr(first, buffer_.find(' ', first) - first);
+    }
+
+    void ignored(LoadReport::Ignored why) {
+        if (options_.report)
+            options_.report->lineIgnored(lineNumber_, asRead_.front(), why);
     }
 
     void fill() {
@@ -270,7 +319,8 @@ class Reader {
     bool defaultsMode_ = false;
     TZelle* current_ = nullptr;
     TSynapse* currentSynapse_ = nullptr;
-    bool error_ = false;  // set by the number readers; nothing acts on it
+    bool error_ = false;  // set by the number readers; only the report hears of it
+    std::size_t lineNumber_ = 0;
     bool missingTarget_ = false;
 };
 

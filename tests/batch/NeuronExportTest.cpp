@@ -31,10 +31,10 @@ TEST(NeuronRecords, EveryValueAsLoadedWithTheSynapsesAtTheirTargets) {
     // Places in list order: B's synapse to A is 0, A's to itself 1, A's to B 2. The fill step
     // gave v, vRest, h 0 and g 1, i 1 and m the initial weight; B's a and r stay unset.
     const std::string cellB =
-        "cell 0 42 -1 0 1.4p+5 -1p+0 0p+0 0p+0 0p+0 1p+0 0p+0\n"
+        "cell 0 42 42 -1 0 1.4p+5 -1p+0 0p+0 0p+0 0p+0 1p+0 0p+0\n"
         "synapse 1 2 2 0 1.8p+3 1.8p+3 1p+0 1.8p+3 -1p+0\n";
     const std::string cellA =
-        "cell 1 41 3 0 1.9p+5 1p-1 0p+0 0p+0 0p+0 1p+0 0p+0\n"
+        "cell 1 41 41 3 0 1.9p+5 1p-1 0p+0 0p+0 0p+0 1p+0 0p+0\n"
         "synapse 0 0 1 0 1p+3 1p+3 1p+0 1.4p+3 1p+1\n"
         "synapse 1 1 0 0 -1.2p+2 -1.2p+2 1.8p-1 -1.2p+2 -1p+0\n";
     EXPECT_EQ(records.cells, header + cellB + cellA);
@@ -47,12 +47,13 @@ TEST(NeuronRecords, EveryValueAsLoadedWithTheSynapsesAtTheirTargets) {
                                  entry(header.size() + cellB.size() + cellA.size()));
 }
 
-TEST(NeuronRecords, NamesAsHexadecimalBytesAndAnEmptyOneAsADash) {
+TEST(NeuronRecords, NamesAsHexadecimalBytesInBothFormsAndAnEmptyOneAsADash) {
     Network network;
     ASSERT_FALSE(loadNetwork(network, {"z \xe4,\"", "z", "<<<"}));
     const std::string cells = batch::networkRecords(network).cells;
-    EXPECT_NE(cells.find("\ncell 0 - "), std::string::npos);
-    EXPECT_NE(cells.find("\ncell 1 e42c22 "), std::string::npos);
+    // Then the name as the tables write it: UTF-8, quoted with its quote doubled.
+    EXPECT_NE(cells.find("\ncell 0 - - "), std::string::npos);
+    EXPECT_NE(cells.find("\ncell 1 e42c22 22c3a42c222222 "), std::string::npos);
 }
 
 std::string gidOf(Network& network, const std::string& name) {
@@ -148,7 +149,7 @@ TEST_F(NeuronExportRun, WritesAFolderThatRunsOnItsOwn) {
     EXPECT_EQ(readBytes("out/run/run.txt"),
               "format zellnetz-neuron 1\ncells 2\nsynapses 1\ncycles 9\nseed 0\npercent 100\n");
     EXPECT_NE(readBytes("out/run/schedule.txt").find("\nstimulus 1 1\n"), std::string::npos);
-    EXPECT_NE(readBytes("out/run/cells.txt").find("\ncell 0 42 "), std::string::npos);
+    EXPECT_NE(readBytes("out/run/cells.txt").find("\ncell 0 42 42 "), std::string::npos);
     for (const char* name : {"zncell.mod", "run.py", "build.sh", "README.md", "cells.idx"}) {
         struct stat info {};
         ASSERT_EQ(::stat(("out/run/" + std::string(name)).c_str(), &info), 0) << name;

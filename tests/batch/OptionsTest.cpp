@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"-q"}, 2, "unknown option -q (see --help)"},
         Line{{"--network"}, 2, "--network needs a value (see --help)"},
         Line{{"--spikes="}, 2, "--spikes needs a value (see --help)"},
+        Line{{"--spikes", ""}, 2, "--spikes: needs a file name, not an empty one (see --help)"},
         Line{{"--quiet=yes"}, 2, "--quiet takes no value (see --help)"},
         // An option is never the value of the one before it.
         Line{{"--spikes", "--no-pacing"},
@@ -135,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "--spikes may be given only once (see --help)"},
         Line{{"--cycles=1", "--cycles=2"}, 2, "--cycles may be given only once (see --help)"},
-        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"},
         // Numbers.
         Line{{"--cycles", "-1"},
              2,
@@ -162,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
              "--transmit-percent: expects a whole number from 0 to 100, not '101' (see --help)"},
         Line{{"--make-network", "n.txt", "--copies", "0"},
              2,
-             "--copies: expects a whole number from 1 to 2147483647, not '0' (see --help)"},
+             "--copies: expects a whole number from 1 to 200000, not '0' (see --help)"},
+        // More copies would run out of four-character names.
+        Line{{"--make-network", "n.txt", "--copies", "200001"},
+             2,
+             "--copies: expects a whole number from 1 to 200000, not '200001' (see --help)"},
         // Options that go only with another, or not with another.
         Line{{"--copies", "3"}, 2, "--copies requires --make-network (see --help)"},
         Line{{"--extra-synapses", "3"}, 2, "--extra-synapses requires --make-network (see --help)"},
@@ -172,12 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--make-network", "n.txt", "--cycles", "5"},
              2,
              "--cycles excludes --make-network (see --help)"},
+        Line{{"--make-network", "n.txt", "--spikes", "s.csv"},
+             2,
+             "--spikes excludes --make-network (see --help)"},
+        // Two tables into one file.
+        Line{{"--spikes", "a.csv", "--trace", "a.csv"}, 2, "--spikes and --trace both write a.csv"},
+        Line{{"--spikes", "a.csv", "--counts", "./a.csv"},
+             2,
+             "--spikes and --counts both write ./a.csv"},
+        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"},
         Line{{"--export-neuron", "out", "--spikes", "s.csv"},
              2,
              "--spikes excludes --export-neuron (see --help)"},
         Line{{"--export-neuron", "out", "--make-network", "n.txt"},
              2,
-             "--make-network excludes --export-neuron (see --help)"}));
+             "--make-network excludes --export-neuron (see --help)"},
+        Line{{"--export-neuron", "out", "--check"},
+             2,
+             "--check excludes --export-neuron (see --help)"}));
 
 // The files of the options are checked before anything runs or is written.
 class OutputPaths : public test::BatchTest, public ::testing::WithParamInterface<Line> {
@@ -238,14 +254,18 @@ TEST_F(Requests, HelpNamesEveryOptionWithAnExampleInItsGroup) {
     EXPECT_EQ(result.err, "");
     const std::string& help = result.out;
     EXPECT_EQ(help, helpText());
-    for (const char* option :
-         {"--network", "--schedule", "--cycles", "--spikes", "--trace", "--dump", "--pcl", "--bmp",
-          "--png", "--raster", "--make-network", "--make-schedule", "--copies", "--extra-synapses",
-          "--seed", "--transmit-percent", "--export-neuron"}) {
+    for (const char* option : {"--network",       "--schedule",    "--cycles",
+                               "--no-pacing",     "--seed",        "--transmit-percent",
+                               "--spikes",        "--cells",       "--trace",
+                               "--trace-cells",   "--trace-every", "--counts",
+                               "--dump",          "--pcl",         "--bmp",
+                               "--png",           "--raster",      "--make-network",
+                               "--make-schedule", "--copies",      "--extra-synapses",
+                               "--check",         "--quiet",       "--export-neuron"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
         EXPECT_NE(help.find(std::string("e.g. ") + option), std::string::npos) << option;
     }
-    for (const char* flag : {"--no-pacing", "--quiet", "-h,--help", "--version"})
+    for (const char* flag : {"-h,--help", "--version"})
         EXPECT_NE(help.find(std::string("  ") + flag), std::string::npos) << flag;
     // Groups in the order of a run: what to run, what to write, generated networks, the rest.
     const std::size_t run = help.find("What to run");

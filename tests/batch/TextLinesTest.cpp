@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BatchFixture.h"
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 #include "platform/OutputFile.h"
 
 namespace zn::batch {

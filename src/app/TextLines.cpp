@@ -1,5 +1,5 @@
 // Reading text files into cut lines for the description and schedule readers.
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "model/DescriptionReader.h"
 #include "platform/OutputFile.h"
 
-namespace zn::batch {
+namespace zn {
 
 std::vector<std::string> splitLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -53,4 +53,4 @@ std::vector<std::string> readLines(const std::string& path) {
     return splitLines(bytes);
 }
 
-}  // namespace zn::batch
+}  // namespace zn

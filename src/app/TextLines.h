@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zn::batch {
+namespace zn {
 
 // Splits at "\n", dropping a "\r" before it; a last line without a line end counts, an empty
 // text after the last line end does not. Each line is cut to the reader's line length.
@@ -14,4 +14,4 @@ std::vector<std::string> splitLines(const std::string& bytes);
 // Throws IoError naming the file and the reason when it cannot be read.
 std::vector<std::string> readLines(const std::string& path);
 
-}  // namespace zn::batch
+}  // namespace zn
