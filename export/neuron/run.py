@@ -19,7 +19,6 @@ import time
 from neuron import h
 
 
-
 def join_mpi():
     """Under mpirun every process joins the one MPI run (without this each would run alone).
     NEURON announces the number of processes on standard output, which may carry the record:
