@@ -25,8 +25,7 @@ constexpr int keptBottom = 60;
 
 TForm1::TForm1(Application& app) : TForm1(app, networkText(), scheduleText()) {}
 
-TForm1::TForm1(Application& app, std::vector<std::string> description,
-               std::vector<std::string> schedule)
+TForm1::TForm1(Application& app, Text description, Text schedule)
     : Form(app),
       StaticText1(*this, {0, 0, 99, barHeight, "Space=Einzelzyklen", clYellow, crDefault, true}),
       StaticText2(*this, {264, 0, 89, barHeight, "Zustandsausgabe", clSilver, crHandPoint, false}),
@@ -50,7 +49,7 @@ TForm1::TForm1(Application& app, std::vector<std::string> description,
       simulation_(*this, std::move(description), std::move(schedule)),
       view_(*this, simulation_),
       // A log write that fails inside a cycle ends log writing; the cycles go on.
-      log_([&app](const IoError& error) { app.reportError(error); }) {
+      log_([this](const IoError& error) { logDropped(error); }) {
     attach(view_);
     Caption = "simulation";
     Color = clWhite;
@@ -195,6 +194,15 @@ void TForm1::logende() {
     StaticText6.Visible = false;
     StaticText5.Visible = false;
     simulation_.settings.logActive = false;
+    view_.drawTopBar();
+}
+
+void TForm1::logDropped(const IoError& error) {
+    application().reportError(error);
+    // The captions say what is so: the log is closed and may be opened again.
+    StaticText4.Visible = true;
+    StaticText6.Visible = false;
+    StaticText5.Visible = false;
     view_.drawTopBar();
 }
 

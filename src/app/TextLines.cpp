@@ -1,56 +1,108 @@
-// Reading text files into cut lines for the description and schedule readers.
+// Reading text files into one buffer, read once, for the description and schedule readers.
 #include "app/TextLines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "model/DescriptionReader.h"
+#include "platform/Interrupt.h"
+#include "platform/Memory.h"
 #include "platform/OutputFile.h"
 
 namespace zn {
 
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const bool terminated = end != std::string::npos;
-        if (!terminated)
-            end = bytes.size();
-        std::size_t length = end - start;
-        if (terminated && length > 0 && bytes[end - 1] == '\r')
-            --length;
-        lines.push_back(bytes.substr(start, std::min(length, maxLineLength)));
-        start = end + 1;
-    }
-    return lines;
+namespace {
+
+constexpr std::size_t readPiece = 1 << 16;
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { ::close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// A text and its network have to fit beside each other: the text may take half of what is free.
+std::size_t readingBudget() {
+    return static_cast<std::size_t>(availableMemory() / 2);
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw IoError(path, std::strerror(errno));
+// Grows the buffer ahead of a read; a regular file has room for all of it from the start, so
+// only input of unknown size ever moves. The string doubles its room when it grows.
+void makeRoom(std::string& bytes, std::size_t budget) {
+    if (bytes.capacity() - bytes.size() >= readPiece)
+        return;
+    const std::size_t wanted = std::max(bytes.size() + readPiece, 2 * bytes.capacity());
+    if (wanted > budget)
+        throw std::bad_alloc();
+    bytes.reserve(wanted);
+}
+
+std::string readAll(const std::string& path, int fd, std::size_t sizeHint) {
+    const std::size_t budget = readingBudget();
+    if (sizeHint > budget)
+        throw std::bad_alloc();
     std::string bytes;
-    char buffer[65536];
+    // One more byte for a line end the last line may lack.
+    bytes.reserve(sizeHint + 1);
+    char piece[readPiece];
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            throwIfInterrupted();
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw IoError(path, std::strerror(error));
         }
+        if (got < 0)
+            throw IoError(path, std::strerror(errno));
         if (got == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        makeRoom(bytes, budget);
+        bytes.append(piece, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return splitLines(bytes);
+    return bytes;
+}
+
+}  // namespace
+
+Text textOfBytes(std::string bytes) {
+    // Every "\r\n" becomes "\n", moving the bytes after it forward in the same buffer.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')
+            continue;
+        bytes[kept++] = bytes[k];
+    }
+    bytes.resize(kept);
+    if (!bytes.empty() && bytes.back() != '\n')
+        bytes.push_back('\n');
+    return Text::ofEndedLines(std::move(bytes));
+}
+
+Text readText(const std::string& path) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 && errno == EINTR)
+            throwIfInterrupted();
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw IoError(path, std::strerror(errno));
+    const Descriptor descriptor(fd);
+    struct stat status {};
+    std::size_t sizeHint = 0;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        sizeHint = static_cast<std::size_t>(status.st_size);
+    return textOfBytes(readAll(path, fd, sizeHint));
 }
 
 }  // namespace zn

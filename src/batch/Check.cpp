@@ -145,7 +145,7 @@ struct Entry {
 
 // Each entry that a run reaches, in order, up to and with one that ends the schedule early.
 template <typename Visit>
-void walkSchedule(const std::vector<std::string>& text, Visit visit) {
+void walkSchedule(const Text& text, Visit visit) {
     ScheduleReader reader;
     reader.start(text);
     std::int32_t previous = -1;
@@ -160,8 +160,8 @@ void walkSchedule(const std::vector<std::string>& text, Visit visit) {
     } while (reader.advance(text));
 }
 
-void checkSchedule(const std::vector<std::string>& text, const std::string& file,
-                   const Network& network, std::vector<Finding>& findings) {
+void checkSchedule(const Text& text, const std::string& file, const Network& network,
+                   std::vector<Finding>& findings) {
     walkSchedule(text, [&](const Entry& entry) {
         const std::string name = quoted(entry.name);
         std::string message;
@@ -189,10 +189,8 @@ void checkSchedule(const std::vector<std::string>& text, const std::string& file
 
 }  // namespace
 
-std::vector<Finding> checkFiles(const std::vector<std::string>& description,
-                                const std::string& descriptionFile,
-                                const std::vector<std::string>& schedule,
-                                const std::string& scheduleFile) {
+std::vector<Finding> checkFiles(const Text& description, const std::string& descriptionFile,
+                                const Text& schedule, const std::string& scheduleFile) {
     std::vector<Finding> findings;
     Network network;
     NetworkCheck check(network, descriptionFile, findings);
@@ -209,7 +207,7 @@ std::vector<Finding> checkFiles(const std::vector<std::string>& description,
     return findings;
 }
 
-std::int64_t cyclesToScheduleEnd(const std::vector<std::string>& schedule) {
+std::int64_t cyclesToScheduleEnd(const Text& schedule) {
     // The schedule ends in the step of its last entry's cycle; an entry that ends it early does
     // so one cycle after the entry before it (at once when it is the first).
     std::int64_t cycles = 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Text.h"
+
 namespace zn::batch {
 
 struct Finding {
@@ -21,14 +23,12 @@ struct Finding {
 // 4 characters, cells without a threshold, synapses to missing cells, lines that change
 // nothing, words that are no numbers. Then walks the schedule: names that match no cell,
 // entries out of order or without a cycle. Findings come in file and line order.
-std::vector<Finding> checkFiles(const std::vector<std::string>& description,
-                                const std::string& descriptionFile,
-                                const std::vector<std::string>& schedule,
-                                const std::string& scheduleFile);
+std::vector<Finding> checkFiles(const Text& description, const std::string& descriptionFile,
+                                const Text& schedule, const std::string& scheduleFile);
 
 // How many cycles a run until the schedule's end takes, stop marks passed over: read with the
 // schedule's own reader.
-std::int64_t cyclesToScheduleEnd(const std::vector<std::string>& schedule);
+std::int64_t cyclesToScheduleEnd(const Text& schedule);
 
 // "net.txt:3: error: ..."
 std::string findingLine(const Finding& finding);

@@ -68,8 +68,7 @@ void SpikeCsv::cellFired(std::int32_t cycle, const TZelle& cell) {
     file_.write(lineEnd);
 }
 
-void writeCellsCsv(const CellIds& ids, const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
+void writeCellsCsv(const CellIds& ids, OutputFile& file) {
     file.write("id,name,row,column,threshold,refractory");
     file.write(lineEnd);
     for (const TZelle* cell : ids.inListOrder()) {
@@ -78,7 +77,6 @@ void writeCellsCsv(const CellIds& ids, const std::string& path) {
                    integerOrEmpty(cell->r));
         file.write(lineEnd);
     }
-    file.close();
 }
 
 TraceCsv::TraceCsv(const std::string& path, const CellIds& ids,
@@ -117,7 +115,7 @@ void CountsCsv::cycleFinished(const Simulation&, std::int32_t) {
     ++cycles_;
 }
 
-void CountsCsv::finish() {
+void CountsCsv::writeRows() {
     file_.write("id,cell,firings,per1000cycles");
     file_.write(lineEnd);
     for (const TZelle* cell : ids_.inListOrder()) {
@@ -129,7 +127,6 @@ void CountsCsv::finish() {
         file_.write(ids_.label(ids_.of(*cell)) + "," + std::to_string(firings) + "," + rate);
         file_.write(lineEnd);
     }
-    file_.close();
 }
 
 }  // namespace zn::batch

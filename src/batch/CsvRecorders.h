@@ -42,12 +42,12 @@ class CellIds {
 };
 
 // Rows "cycle,id,cell", one per firing, in the order of the cell update. The file replaces its
-// target only when finish() closes it.
+// target only when it is closed.
 class SpikeCsv : public CycleObserver {
   public:
     SpikeCsv(const std::string& path, const CellIds& ids);
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
-    void finish() { file_.close(); }
+    OutputFile& file() { return file_; }
 
   private:
     OutputFile file_;
@@ -56,7 +56,7 @@ class SpikeCsv : public CycleObserver {
 
 // Rows "id,name,row,column,threshold,refractory", one per cell in list order; a value that no
 // description line gave is an empty field.
-void writeCellsCsv(const CellIds& ids, const std::string& path);
+void writeCellsCsv(const CellIds& ids, OutputFile& file);
 
 // Rows "cycle,id,cell,potential,refractoryLeft" after every `every`-th cycle (0, K, 2K, ...),
 // for the chosen cells in list order.
@@ -65,7 +65,7 @@ class TraceCsv : public CycleObserver {
     TraceCsv(const std::string& path, const CellIds& ids, const std::vector<const TZelle*>& cells,
              std::int32_t every);
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
-    void finish() { file_.close(); }
+    OutputFile& file() { return file_; }
 
   private:
     OutputFile file_;
@@ -74,14 +74,15 @@ class TraceCsv : public CycleObserver {
     std::string row_;
 };
 
-// Rows "id,cell,firings,per1000cycles" for every cell in list order, written by finish(); the
+// Rows "id,cell,firings,per1000cycles" for every cell in list order, written by writeRows(); the
 // rate is empty when no cycle ran.
 class CountsCsv : public CycleObserver {
   public:
     CountsCsv(const std::string& path, const CellIds& ids);
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
-    void finish();
+    void writeRows();
+    OutputFile& file() { return file_; }
 
   private:
     OutputFile file_;

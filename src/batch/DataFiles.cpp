@@ -42,8 +42,7 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
     return cells;
 }
 
-DataFiles::DataFiles(const Options& options, const Network& network)
-    : options_(options), ids_(network) {
+DataFiles::DataFiles(const Options& options, const Network& network) : ids_(network) {
     std::vector<const TZelle*> traced;
     if (options.trace)
         traced = tracedCells(options.traceCells, ids_);
@@ -53,6 +52,8 @@ DataFiles::DataFiles(const Options& options, const Network& network)
         trace_ = std::make_unique<TraceCsv>(*options.trace, ids_, traced, options.traceEvery);
     if (options.counts)
         counts_ = std::make_unique<CountsCsv>(*options.counts, ids_);
+    if (options.cells)
+        cells_.emplace(*options.cells, OutputFile::Mode::Replace);
 }
 
 void DataFiles::attach(Observers& observers) {
@@ -64,15 +65,24 @@ void DataFiles::attach(Observers& observers) {
         observers.add(*counts_);
 }
 
-void DataFiles::finish() {
-    if (spikes_)
-        spikes_->finish();
-    if (trace_)
-        trace_->finish();
+void DataFiles::writeFinalRows() {
     if (counts_)
-        counts_->finish();
-    if (options_.cells)
-        writeCellsCsv(ids_, *options_.cells);
+        counts_->writeRows();
+    if (cells_)
+        writeCellsCsv(ids_, *cells_);
+}
+
+std::vector<OutputFile*> DataFiles::files() {
+    std::vector<OutputFile*> all;
+    if (spikes_)
+        all.push_back(&spikes_->file());
+    if (trace_)
+        all.push_back(&trace_->file());
+    if (counts_)
+        all.push_back(&counts_->file());
+    if (cells_)
+        all.push_back(&*cells_);
+    return all;
 }
 
 }  // namespace zn::batch

@@ -1,8 +1,9 @@
-// The CSV files a run was asked for, made once the network is loaded and finished after the
+// The CSV files a run was asked for, made once the network is loaded and completed after the
 // run: the one place that knows which options make which table.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -27,15 +28,17 @@ class DataFiles {
     // traced name that no cell has.
     DataFiles(const Options& options, const Network& network);
     void attach(Observers& observers);
-    // Closes every table, replacing its target.
-    void finish();
+    // Writes the rows that wait for the end of the run (counts, cells).
+    void writeFinalRows();
+    // The tables' files, which the run completes and then replaces with its other outputs.
+    std::vector<OutputFile*> files();
 
   private:
-    const Options& options_;
     CellIds ids_;
     std::unique_ptr<SpikeCsv> spikes_;
     std::unique_ptr<TraceCsv> trace_;
     std::unique_ptr<CountsCsv> counts_;
+    std::optional<OutputFile> cells_;
 };
 
 }  // namespace zn::batch

@@ -9,7 +9,7 @@
 namespace zn::batch {
 
 RunFigures::RunFigures(const FigureRequests& requests, const Simulation& simulation,
-                       const std::vector<std::string>& scheduleText)
+                       const Text& scheduleText)
     : requests_(requests) {
     if (requests.raster)
         raster_ = std::make_unique<RasterPlot>(simulation, scheduleText);

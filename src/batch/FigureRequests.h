@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Text.h"
+
 namespace zn {
 class Canvas;
 class Simulation;
@@ -40,7 +42,7 @@ class RunFigures {
     // After the network is loaded and before the first cycle: finds the plot's cells and makes
     // the snapshot folder. Throws FigureRequestError, and IoError for the folder.
     RunFigures(const FigureRequests& requests, const Simulation& simulation,
-               const std::vector<std::string>& scheduleText);
+               const Text& scheduleText);
     ~RunFigures();
 
     void observe(Observers& observers);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "batch/CsvRecorders.h"
 #include "batch/NeuronFiles.h"
@@ -132,7 +133,7 @@ NetworkRecords networkRecords(Network& network) {
     return records;
 }
 
-ScheduleRecords scheduleRecords(const Network& network, const std::vector<std::string>& schedule,
+ScheduleRecords scheduleRecords(const Network& network, const Text& schedule,
                                 std::optional<std::int32_t> cycles) {
     const std::unordered_map<const TZelle*, std::int64_t> places = gids(network);
     ScheduleRecords records;
@@ -168,7 +169,7 @@ ScheduleRecords scheduleRecords(const Network& network, const std::vector<std::s
     return records;
 }
 
-void exportNeuron(Network& network, const std::vector<std::string>& schedule, const ExportRun& run,
+void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
                   const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "model/Text.h"
 
 namespace zn {
 class Network;
@@ -34,11 +35,11 @@ struct ScheduleRecords {
     std::string lines;
     std::int64_t cycles = 0;
 };
-ScheduleRecords scheduleRecords(const Network& network, const std::vector<std::string>& schedule,
+ScheduleRecords scheduleRecords(const Network& network, const Text& schedule,
                                 std::optional<std::int32_t> cycles);
 
 // Writes the folder (created when missing). Throws IoError when a file cannot be written.
-void exportNeuron(Network& network, const std::vector<std::string>& schedule, const ExportRun& run,
+void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
                   const std::string& folder);
 
 }  // namespace zn::batch

@@ -73,7 +73,7 @@ class RasterFigure : public Figure {
     int height_ = 0;
 };
 
-RasterPlot::RasterPlot(const Simulation& simulation, std::vector<std::string> scheduleText)
+RasterPlot::RasterPlot(const Simulation& simulation, Text scheduleText)
     : scheduleText_(std::move(scheduleText)) {
     for (const TZelle* cell = simulation.network.cells; cell; cell = cell->next) {
         index_.emplace(cell, static_cast<std::int32_t>(names_.size()));

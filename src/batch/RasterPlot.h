@@ -11,13 +11,14 @@
 
 #include "batch/BatchHooks.h"
 #include "batch/Figure.h"
+#include "model/Text.h"
 
 namespace zn::batch {
 
 class RasterPlot : public CycleObserver {
   public:
     // The schedule text is the one the simulation reads, to see which cycles stimulate a cell.
-    RasterPlot(const Simulation& simulation, std::vector<std::string> scheduleText);
+    RasterPlot(const Simulation& simulation, Text scheduleText);
 
     void cycleStarting(const Simulation& simulation) override;
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
@@ -37,7 +38,7 @@ class RasterPlot : public CycleObserver {
   private:
     friend class RasterFigure;
 
-    std::vector<std::string> scheduleText_;
+    Text scheduleText_;
     std::vector<std::string> names_;  // UTF-8, for the labels
     std::unordered_map<const TZelle*, std::int32_t> index_;
     std::vector<Firing> firings_;

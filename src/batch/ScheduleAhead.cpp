@@ -6,8 +6,7 @@
 
 namespace zn::batch {
 
-std::vector<std::string> entriesDue(const Simulation& simulation,
-                                    const std::vector<std::string>& scheduleText) {
+std::vector<std::string> entriesDue(const Simulation& simulation, const Text& scheduleText) {
     std::vector<std::string> names;
     if (simulation.scheduleDone)
         return names;

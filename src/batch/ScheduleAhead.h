@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Text.h"
+
 namespace zn {
 class Simulation;
 }
@@ -13,7 +15,6 @@ namespace zn::batch {
 
 // The names (cells, or the stop mark "***") due in the cycle the simulation stands before, in
 // the order the step applies them.
-std::vector<std::string> entriesDue(const Simulation& simulation,
-                                    const std::vector<std::string>& scheduleText);
+std::vector<std::string> entriesDue(const Simulation& simulation, const Text& scheduleText);
 
 }  // namespace zn::batch

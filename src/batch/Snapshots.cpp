@@ -59,7 +59,7 @@ void prepareSnapshotFolder(const std::string& folder) {
         throw IoError(folder, error ? error.message() : "it is not a folder");
 }
 
-Snapshots::Snapshots(std::string folder, std::vector<std::string> scheduleText)
+Snapshots::Snapshots(std::string folder, Text scheduleText)
     : folder_(std::move(folder)), scheduleText_(std::move(scheduleText)) {
     if (!folder_.empty() && folder_.back() != '/')
         folder_ += '/';

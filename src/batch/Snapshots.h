@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/BatchHooks.h"
+#include "model/Text.h"
 
 namespace zn {
 class Canvas;
@@ -28,7 +29,7 @@ void prepareSnapshotFolder(const std::string& folder);
 class Snapshots : public CycleObserver {
   public:
     // The schedule text is the one the simulation reads, to see where it stops.
-    Snapshots(std::string folder, std::vector<std::string> scheduleText);
+    Snapshots(std::string folder, Text scheduleText);
 
     void cycleStarting(const Simulation& simulation) override;
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
@@ -40,7 +41,7 @@ class Snapshots : public CycleObserver {
 
   private:
     std::string folder_;
-    std::vector<std::string> scheduleText_;
+    Text scheduleText_;
     bool stopMarkDue_ = false;
     bool doneBefore_ = false;
     bool stopped_ = false;

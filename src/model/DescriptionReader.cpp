@@ -2,6 +2,8 @@
 // sets their parameters; pass 2 creates the synapses, which may name cells of later lines.
 #include "model/DescriptionReader.h"
 
+#include <array>
+
 #include "model/Words.h"
 #include "model/Wrapping.h"
 
@@ -20,9 +22,39 @@ std::string cut(std::string word, std::size_t length) {
     return word;
 }
 
+// The records of one kind in the order they were made, and for each field that lines of every
+// record fill, how many of the oldest records such a line has filled. A record once filled stays
+// filled: explicit values go only to the newest cell or synapse, and none made before a filling
+// line becomes the current one again. So each filling line visits only the records made since
+// the last one, and reading stays linear in the text.
+template <typename Record, std::size_t fields>
+class Made {
+  public:
+    void add(Record& record) { records_.push_back(&record); }
+
+    // Fills field `field` of the records not yet filled. A value equal to the unset mark would
+    // change nothing (a twin, v with vRest or w0 with w, equals its field while that is unset),
+    // so it leaves the records to the next filling line.
+    template <typename Fill>
+    void fill(std::size_t field, bool unsetValue, Fill fillOne) {
+        if (unsetValue)
+            return;
+        for (std::size_t k = filled_[field]; k < records_.size(); ++k)
+            fillOne(*records_[k]);
+        filled_[field] = records_.size();
+    }
+
+  private:
+    std::vector<Record*> records_;
+    std::array<std::size_t, fields> filled_{};
+};
+
+enum CellField : std::size_t { fieldA, fieldS, fieldVRest, fieldG, fieldH, fieldR, cellFields };
+enum SynapseField : std::size_t { fieldD, fieldW, fieldI, fieldM, fieldL, synapseFields };
+
 class Reader {
   public:
-    Reader(Network& network, const std::vector<std::string>& text, const LoadOptions& options)
+    Reader(Network& network, const Text& text, const LoadOptions& options)
         : network_(network), text_(text), options_(options) {}
 
     bool run() {
@@ -39,11 +71,11 @@ class Reader {
         current_ = nullptr;
         currentSynapse_ = nullptr;
         lineNumber_ = 0;
-        for (const std::string& line : text_) {
+        for (const std::string_view line : text_) {
             ++lineNumber_;
             if (line == "<<<")
                 break;
-            buffer_.assign(line, 0, maxLineLength);
+            buffer_.assign(line.substr(0, maxLineLength));
             if (buffer_.empty())
                 continue;
             asRead_ = buffer_;
@@ -64,19 +96,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal(&CellState::a, nullptr);
+                setCellReal(fieldA, &CellState::a, nullptr);
                 break;
             case 's':
-                setCellReal(&CellState::s, nullptr);
+                setCellReal(fieldS, &CellState::s, nullptr);
                 break;
             case 'v':
-                setCellReal(&CellState::vRest, &CellState::v);
+                setCellReal(fieldVRest, &CellState::vRest, &CellState::v);
                 break;
             case 'g':
-                setCellReal(&CellState::g, nullptr);
+                setCellReal(fieldG, &CellState::g, nullptr);
                 break;
             case 'h':
-                setCellReal(&CellState::h, nullptr);
+                setCellReal(fieldH, &CellState::h, nullptr);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -104,13 +136,13 @@ class Reader {
                 fillWeights();
                 break;
             case 'i':
-                setSynapseReal(&TSynapse::i);
+                setSynapseReal(fieldI, &TSynapse::i);
                 break;
             case 'm':
-                setSynapseReal(&TSynapse::m);
+                setSynapseReal(fieldM, &TSynapse::m);
                 break;
             case 'l':
-                setSynapseReal(&TSynapse::l);
+                setSynapseReal(fieldL, &TSynapse::l);
                 break;
             default:
                 break;
@@ -126,6 +158,7 @@ class Reader {
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = integer();
         cell.column = column == unsetInteger ? column : wrappingAdd(column, options_.columnOffset);
+        cellsMade_.add(cell);
         current_ = &cell;
         currentSynapse_ = nullptr;
         if (options_.report)
@@ -134,14 +167,14 @@ class Reader {
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(double CellState::*field, double CellState::*twin) {
+    void setCellReal(CellField which, double CellState::*field, double CellState::*twin) {
         nextWord(buffer_);
         const double value = real();
         if (defaultsMode_) {
-            for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->state.*field == unsetReal)
-                    setReal(*cell, field, twin, value);
-            }
+            cellsMade_.fill(which, value == unsetReal, [&](TZelle& cell) {
+                if (cell.state.*field == unsetReal)
+                    setReal(cell, field, twin, value);
+            });
         } else if (current_) {
             setReal(*current_, field, twin, value);
         } else {
@@ -160,10 +193,10 @@ class Reader {
         nextWord(buffer_);
         const std::int32_t value = integer();
         if (defaultsMode_) {
-            for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->r == unsetInteger)
-                    cell->r = value;
-            }
+            cellsMade_.fill(fieldR, value == unsetInteger, [value](TZelle& cell) {
+                if (cell.r == unsetInteger)
+                    cell.r = value;
+            });
         } else if (current_) {
             current_->r = value;
         } else {
@@ -189,6 +222,7 @@ class Reader {
         }
         nextWord(buffer_);
         TSynapse& synapse = network_.addSynapse(*current_);
+        synapsesMade_.add(synapse);
         currentSynapse_ = &synapse;
         const std::string word = nextWord(buffer_);
         synapse.target = network_.findCell(cut(word, lookupWordLength));
@@ -209,15 +243,6 @@ class Reader {
         synapse.gaugeLevel = 0;
     }
 
-    template <typename Visit>
-    void forEachSynapse(Visit visit) {
-        for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-            for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
-                visit(*synapse);
-            }
-        }
-    }
-
     void dropCurrent() {
         current_ = nullptr;
         currentSynapse_ = nullptr;
@@ -226,7 +251,7 @@ class Reader {
     void fillDelays() {
         nextWord(buffer_);
         const std::int32_t value = integer();
-        forEachSynapse([value](TSynapse& synapse) {
+        synapsesMade_.fill(fieldD, value == unsetInteger, [value](TSynapse& synapse) {
             if (synapse.d == unsetInteger)
                 synapse.d = value;
         });
@@ -236,7 +261,7 @@ class Reader {
     void fillWeights() {
         nextWord(buffer_);
         const double value = real();
-        forEachSynapse([value](TSynapse& synapse) {
+        synapsesMade_.fill(fieldW, value == unsetReal, [value](TSynapse& synapse) {
             if (synapse.w == unsetReal) {
                 synapse.w = value;
                 synapse.w0 = value;
@@ -245,11 +270,11 @@ class Reader {
         dropCurrent();
     }
 
-    void setSynapseReal(double TSynapse::*field) {
+    void setSynapseReal(SynapseField which, double TSynapse::*field) {
         nextWord(buffer_);
         const double value = real();
         if (defaultsMode_) {
-            forEachSynapse([field, value](TSynapse& synapse) {
+            synapsesMade_.fill(which, value == unsetReal, [field, value](TSynapse& synapse) {
                 if (synapse.*field == unsetReal)
                     synapse.*field = value;
             });
@@ -312,8 +337,10 @@ class Reader {
     }
 
     Network& network_;
-    const std::vector<std::string>& text_;
+    const Text& text_;
     const LoadOptions& options_;
+    Made<TZelle, cellFields> cellsMade_;
+    Made<TSynapse, synapseFields> synapsesMade_;
     std::string buffer_;
     std::string asRead_;
     bool defaultsMode_ = false;
@@ -326,8 +353,7 @@ class Reader {
 
 }  // namespace
 
-bool loadNetwork(Network& network, const std::vector<std::string>& text,
-                 const LoadOptions& options) {
+bool loadNetwork(Network& network, const Text& text, const LoadOptions& options) {
     return Reader(network, text, options).run();
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "model/Network.h"
+#include "model/Text.h"
 
 namespace zn {
 
@@ -45,9 +45,8 @@ struct LoadOptions {
     LoadReport* report = nullptr;             // may be empty
 };
 
-// Replaces what the network held by the description in `text` (lines without line ends; the
-// line "<<<" ends it). Returns true when some synapse line named a missing cell.
-bool loadNetwork(Network& network, const std::vector<std::string>& text,
-                 const LoadOptions& options = {});
+// Replaces what the network held by the description in `text` (the line "<<<" ends it).
+// Returns true when some synapse line named a missing cell.
+bool loadNetwork(Network& network, const Text& text, const LoadOptions& options = {});
 
 }  // namespace zn

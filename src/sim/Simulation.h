@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Network.h"
+#include "model/Text.h"
 #include "platform/Random.h"
 #include "sim/Schedule.h"
 #include "sim/SimulationHooks.h"
@@ -33,10 +34,9 @@ class Simulation {
     // Where a load reports the description lines that name a missing cell.
     static constexpr const char* protocolFileName = "protokoll.txt";
 
-    // Uses the built-in description and schedule unless given others (lines without line ends).
+    // Uses the built-in description and schedule unless given others.
     explicit Simulation(SimulationHooks& hooks);
-    Simulation(SimulationHooks& hooks, std::vector<std::string> description,
-               std::vector<std::string> schedule);
+    Simulation(SimulationHooks& hooks, Text description, Text schedule);
 
     Settings settings;
     bool initialised = false;
@@ -73,12 +73,12 @@ class Simulation {
     void transmitSpikes();
 
     SimulationHooks& hooks() { return hooks_; }
-    const std::vector<std::string>& description() const { return description_; }
+    const Text& description() const { return description_; }
 
   private:
     SimulationHooks& hooks_;
-    std::vector<std::string> description_;
-    std::vector<std::string> scheduleText_;
+    Text description_;
+    Text scheduleText_;
 };
 
 }  // namespace zn

@@ -120,7 +120,7 @@ class ScheduleLength : public BatchTest, public ::testing::WithParamInterface<Le
 
 // What the progress line counts on for a run to the schedule's end; the run itself agrees.
 TEST_P(ScheduleLength, IsWhatARunToTheEndTakes) {
-    const std::vector<std::string> lines = splitLines(GetParam().schedule);
+    const Text lines = textOfBytes(GetParam().schedule);
     EXPECT_EQ(batch::cyclesToScheduleEnd(lines), GetParam().cycles);
     writeBytes("net.txt", "z A 1 1 \ns 10 \n<<<\n");
     writeBytes("sched.txt", GetParam().schedule);

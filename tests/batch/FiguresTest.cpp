@@ -173,8 +173,8 @@ TEST(FigureFormat, TheExtensionPicksTheFormat) {
 
 // A run of the built-in network with the recorders of both figures.
 struct RecordedRun : SimulationHooks {
-    explicit RecordedRun(std::int32_t cycles, std::vector<std::string> description = networkText(),
-                         std::vector<std::string> schedule = scheduleText())
+    explicit RecordedRun(std::int32_t cycles, Text description = networkText(),
+                         Text schedule = scheduleText())
         : simulation(*this, std::move(description), schedule) {
         observers.watch(simulation);
         simulation.initialise();

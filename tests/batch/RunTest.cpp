@@ -37,8 +37,7 @@ class SpikeForm : public TForm1 {
 };
 
 struct Window {
-    Window(std::vector<std::string> description = networkText(),
-           std::vector<std::string> schedule = scheduleText()) {
+    Window(Text description = networkText(), Text schedule = scheduleText()) {
         auto owned = std::make_unique<HeadlessBackend>();
         backend = owned.get();
         app = std::make_unique<Application>(std::move(owned));
@@ -257,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BatchRun, MakeNetworkAloneWritesTheBuiltInTextsAsATemplate) {
     ASSERT_EQ(run({"--make-network", "net.txt", "--make-schedule", "sched.txt"}).status, 0);
     std::string network;
-    for (const std::string& line : networkText())
-        network += line + "\r\n";
+    for (const std::string_view line : networkText())
+        network.append(line).append("\r\n");
     std::string schedule;
-    for (const std::string& line : scheduleText())
-        schedule += line + "\r\n";
+    for (const std::string_view line : scheduleText())
+        schedule.append(line).append("\r\n");
     EXPECT_EQ(readBytes("net.txt"), network);
     EXPECT_EQ(readBytes("sched.txt"), schedule);
     // Run as files, the template does what the built-in texts do.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ProgramFixture.h"
 #include "app/TextLines.h"
@@ -13,6 +14,10 @@
 
 namespace zn::e2e {
 namespace {
+
+std::vector<std::string> linesOf(const Text& text) {
+    return std::vector<std::string>(text.begin(), text.end());
+}
 
 // Three cells in a ring, each firing the next.
 const char* const description =
@@ -39,8 +44,8 @@ class OwnNetwork : public ProgramTest {
         std::ofstream(work + "/ring-stimuli.txt", std::ios::binary) << schedule;
         start({{"--network", "ring.txt", "--schedule", "ring-stimuli.txt"},
                {},
-               readLines(work + "/ring.txt"),
-               readLines(work + "/ring-stimuli.txt"),
+               linesOf(readText(work + "/ring.txt")),
+               linesOf(readText(work + "/ring-stimuli.txt")),
                ""});
     }
 };

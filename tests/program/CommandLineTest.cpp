@@ -14,6 +14,10 @@
 namespace zn {
 namespace {
 
+std::vector<std::string> linesOf(const Text& text) {
+    return std::vector<std::string>(text.begin(), text.end());
+}
+
 class CommandLine : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,8 +39,8 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, WithoutArgumentsTheBuiltInNetworkRuns) {
     const ProgramStart start = readCommandLine({});
     EXPECT_TRUE(start.openWindow);
-    EXPECT_EQ(start.description, networkText());
-    EXPECT_EQ(start.schedule, scheduleText());
+    EXPECT_EQ(linesOf(start.description), linesOf(networkText()));
+    EXPECT_EQ(linesOf(start.schedule), linesOf(scheduleText()));
     EXPECT_EQ(start.out, "");
     EXPECT_EQ(start.err, "");
 }
@@ -46,16 +50,16 @@ TEST_F(CommandLine, TheFilesGivenRunInsteadAsLinesWithoutLineEnds) {
     const std::string sched = file("sched.txt", "A 3\n***\n");
     const ProgramStart both = readCommandLine({"--network", net, "--schedule", sched});
     EXPECT_TRUE(both.openWindow);
-    EXPECT_EQ(both.description, (std::vector<std::string>{"z A 1 1 ", "z B 1 2 ", "<<<"}));
-    EXPECT_EQ(both.schedule, (std::vector<std::string>{"A 3", "***"}));
+    EXPECT_EQ(linesOf(both.description), (std::vector<std::string>{"z A 1 1 ", "z B 1 2 ", "<<<"}));
+    EXPECT_EQ(linesOf(both.schedule), (std::vector<std::string>{"A 3", "***"}));
 
     // Either alone keeps the built-in other one; "--option=value" works as well.
     const ProgramStart network = readCommandLine({"--network=" + net});
-    EXPECT_EQ(network.description.size(), 3u);
-    EXPECT_EQ(network.schedule, scheduleText());
+    EXPECT_EQ(linesOf(network.description).size(), 3u);
+    EXPECT_EQ(linesOf(network.schedule), linesOf(scheduleText()));
     const ProgramStart schedule = readCommandLine({"--schedule", sched});
-    EXPECT_EQ(schedule.description, networkText());
-    EXPECT_EQ(schedule.schedule.size(), 2u);
+    EXPECT_EQ(linesOf(schedule.description), linesOf(networkText()));
+    EXPECT_EQ(linesOf(schedule.schedule).size(), 2u);
 }
 
 TEST_F(CommandLine, HelpAndVersionPrintAndEndWithStatusZero) {

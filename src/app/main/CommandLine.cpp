@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <new>
 #include <optional>
 
 #include "app/TextLines.h"
@@ -26,9 +27,8 @@ ProgramStart ending(int status, std::string out, std::string err) {
     return start;
 }
 
-std::vector<std::string> readText(const std::optional<std::string>& path,
-                                  const std::vector<std::string>& builtIn) {
-    return path ? readLines(*path) : builtIn;
+Text textOf(const std::optional<std::string>& path, const Text& builtIn) {
+    return path ? readText(*path) : builtIn;
 }
 
 }  // namespace
@@ -79,18 +79,24 @@ ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
 
     ProgramStart start;
     try {
-        start.description = readText(network, networkText());
+        start.description = textOf(network, networkText());
     } catch (const IoError& error) {
         return ending(
             failureStatus, "",
             "zellnetz: cannot read the network " + error.file() + ": " + error.reason() + "\n");
+    } catch (const std::bad_alloc&) {
+        return ending(failureStatus, "",
+                      "zellnetz: out of memory while reading " + *network + "\n");
     }
     try {
-        start.schedule = readText(schedule, scheduleText());
+        start.schedule = textOf(schedule, scheduleText());
     } catch (const IoError& error) {
         return ending(
             failureStatus, "",
             "zellnetz: cannot read the schedule " + error.file() + ": " + error.reason() + "\n");
+    } catch (const std::bad_alloc&) {
+        return ending(failureStatus, "",
+                      "zellnetz: out of memory while reading " + *schedule + "\n");
     }
     start.openWindow = true;
     return start;

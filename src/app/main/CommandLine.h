@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Text.h"
+
 namespace zn {
 
 struct ProgramStart {
@@ -13,9 +15,9 @@ struct ProgramStart {
     int status = 0;
     std::string out;  // for standard output
     std::string err;  // for standard error
-    // What the window runs (lines without line ends).
-    std::vector<std::string> description;
-    std::vector<std::string> schedule;
+    // What the window runs.
+    Text description;
+    Text schedule;
 };
 
 // Reads the arguments (the program's name not among them) and the files they name.

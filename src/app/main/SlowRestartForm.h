@@ -15,8 +15,8 @@ namespace zn {
 
 class SlowRestartForm : public TForm1 {
   public:
-    SlowRestartForm(Application& app, std::vector<std::string> description,
-                    std::vector<std::string> schedule, std::chrono::milliseconds pause)
+    SlowRestartForm(Application& app, Text description, Text schedule,
+                    std::chrono::milliseconds pause)
         : TForm1(app, std::move(description), std::move(schedule)), pause_(pause) {}
 
     void drawNetwork() override {

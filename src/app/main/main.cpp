@@ -21,6 +21,7 @@
 #include "app/main/SlowRestartForm.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Interrupt.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -51,6 +52,7 @@ zn::TForm1& createWindow(zn::Application& application, zn::ProgramStart& start) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    zn::ignoreFileSizeSignal();
     zn::ProgramStart start = zn::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     std::cout << start.out << std::flush;
     std::cerr << start.err << std::flush;
