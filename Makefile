@@ -1,5 +1,6 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
-.PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format neuron clean
+.PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format neuron clean web \
+        web-serve web-fonts web-test
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
@@ -7,10 +8,10 @@ FUZZ_SECONDS ?= 30
 run: programs
 	./build/programs/bin/zellnetz
 
-test: format unit e2e asan fuzz neuron
+test: format unit e2e asan fuzz web-test neuron
 
 # The window's figures need a display: without one, all of them run under one Xvfb.
-bench: build
+bench: build web
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	    $(XVFB) $(MAKE) --no-print-directory figures; \
 	else $(MAKE) --no-print-directory figures; fi
@@ -56,6 +57,21 @@ fuzz: bootstrap
 # Every tracked C++ source as .clang-format says.
 format: bootstrap
 	@scripts/check-format
+
+# The browser version in build/web (page, JS, wasm, and zellnetz-single.html for file://).
+web: bootstrap
+	scripts/build-web
+
+web-serve: web
+	node scripts/serve-web.mjs
+
+# Bakes the page's glyph table again from the installed font (commit the result).
+web-fonts: build
+	./build/release/bin/bake-fonts src/platform/web/FontTable.cpp
+
+# The page in headless chromium, against the native pictures (needs the release build's tools).
+web-test: build web
+	cd tests/web && node --test --test-concurrency=1 ./*.test.mjs
 
 clean:
 	rm -rf build

@@ -1,9 +1,12 @@
 // The word readers of the description and the schedule. Numbers are converted with
-// std::from_chars, so "." is the decimal point whatever the locale.
+// std::from_chars (reals through readDecimalReal), so "." is the decimal point whatever the
+// locale.
 #include "model/Words.h"
 
 #include <charconv>
 #include <string_view>
+
+#include "model/DecimalReal.h"
 
 namespace zn {
 
@@ -109,9 +112,7 @@ double nextReal(std::string& line, bool& error) {
         // from_chars takes a minus but no plus.
         if (number.front() == '+')
             number.remove_prefix(1);
-        const auto [end, status] =
-            std::from_chars(number.data(), number.data() + number.size(), value);
-        converted = status == std::errc() && end == number.data() + number.size();
+        converted = readDecimalReal(number, value);
     }
     line.erase(0, length);
     if (!converted) {

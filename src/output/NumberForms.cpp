@@ -1,9 +1,12 @@
-// Number forms of the text files, built with std::to_chars so the locale never enters.
+// Number forms of the text files, built with std::to_chars (reals through fixedDigits) so the
+// locale never enters.
 #include "output/NumberForms.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
+
+#include "output/FixedDigits.h"
 
 namespace zn {
 
@@ -57,17 +60,16 @@ std::string formatReal(double value, int width, int decimals) {
         return value < 0 ? "-INF" : "INF";
     }
     // The largest double has 309 integer digits; a sign, the point and the decimals fit as well.
-    std::array<char, 400> buffer{};
+    constexpr std::size_t room = 400;
     // A value exactly halfway rounds away from zero (the library would round it to even): its
     // digits with one decimal more are exact and end in 5, so that 5 is dropped and the rest
     // stepped up.
     const bool tie = halfway(value, decimals);
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, tie ? decimals + 1 : decimals);
-    if (ec != std::errc{}) {
+    std::optional<std::string> digits = fixedDigits(value, tie ? decimals + 1 : decimals, room);
+    if (!digits) {
         return std::string();
     }
-    std::string text(buffer.data(), end);
+    std::string text = std::move(*digits);
     if (tie) {
         text.pop_back();
         if (decimals == 0) {

@@ -2,8 +2,6 @@
 // TrueType interpreter pinned so that every machine draws the same pixels.
 #include "platform/Fonts.h"
 
-#include "platform/Cp1252.h"
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,9 +17,6 @@
 namespace zn {
 
 namespace {
-
-// Sizes beyond this are clamped: nothing the program draws comes near, and it bounds the caches.
-constexpr int kMaxPpem = 1000;
 
 struct Located {
     std::string family;
@@ -81,11 +76,6 @@ Located locateFamily() {
     return *found;
 }
 
-// Half-up rounding of value * ppem / unitsPerEm, all non-negative.
-int scale(long value, int ppem, long unitsPerEm) {
-    return static_cast<int>((2 * value * ppem + unitsPerEm) / (2 * unitsPerEm));
-}
-
 }  // namespace
 
 class FontFace {
@@ -103,17 +93,17 @@ class FontFace {
             FT_Done_FreeType(library_);
             throw std::runtime_error("FreeType cannot read the font file " + located_.file);
         }
-        unitsPerEm_ = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
+        metrics_.unitsPerEm = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
         if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-            winAscent_ = os2->usWinAscent;
-            winDescent_ = os2->usWinDescent;
+            metrics_.winAscent = os2->usWinAscent;
+            metrics_.winDescent = os2->usWinDescent;
         } else {
-            winAscent_ = std::max<long>(face_->ascender, 0);
-            winDescent_ = std::max<long>(-face_->descender, 0);
+            metrics_.winAscent = std::max<long>(face_->ascender, 0);
+            metrics_.winDescent = std::max<long>(-face_->descender, 0);
         }
-        if (winAscent_ + winDescent_ <= 0)
-            winAscent_ = unitsPerEm_;
+        if (metrics_.winAscent + metrics_.winDescent <= 0)
+            metrics_.winAscent = metrics_.unitsPerEm;
     }
     ~FontFace() {
         FT_Done_Face(face_);
@@ -122,19 +112,9 @@ class FontFace {
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    int ascent(int ppem) const { return scale(winAscent_, ppem, unitsPerEm_); }
-    int descent(int ppem) const { return scale(winDescent_, ppem, unitsPerEm_); }
-
-    // The largest size whose rounded ascent plus descent fits the height.
-    int ppemForHeight(int height) const {
-        long estimate = static_cast<long>(height) * unitsPerEm_ / (winAscent_ + winDescent_);
-        int ppem = static_cast<int>(std::clamp<long>(estimate + 1, 1, kMaxPpem));
-        while (ppem > 1 && ascent(ppem) + descent(ppem) > height)
-            --ppem;
-        while (ppem < kMaxPpem && ascent(ppem + 1) + descent(ppem + 1) <= height)
-            ++ppem;
-        return ppem;
-    }
+    int ascent(int ppem) const { return metrics_.ascent(ppem); }
+    int descent(int ppem) const { return metrics_.descent(ppem); }
+    const FontMetrics& metrics() const { return metrics_; }
 
     FT_Size newSize(int ppem) {
         FT_Size size = nullptr;
@@ -179,19 +159,8 @@ class FontFace {
                                                                  : false;
                 g.ink[static_cast<std::size_t>(r) * g.width + c] = ink ? 1 : 0;
             }
-            const std::uint8_t* line = g.ink.data() + static_cast<std::size_t>(r) * g.width;
-            for (int c = 0; c < g.width;) {
-                if (!line[c]) {
-                    ++c;
-                    continue;
-                }
-                int end = c;
-                while (end < g.width && line[end])
-                    ++end;
-                g.runs.push_back({r, c, end - c});
-                c = end;
-            }
         }
+        fillRuns(g);
         return g;
     }
 
@@ -201,9 +170,7 @@ class FontFace {
     Located located_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
-    long unitsPerEm_ = 2048;
-    long winAscent_ = 0;
-    long winDescent_ = 0;
+    FontMetrics metrics_;
 };
 
 FontSize::FontSize(FontFace& face, int ppem)
@@ -225,12 +192,6 @@ const Glyph& FontSize::glyph(char32_t code) {
     return it->second;
 }
 
-const Glyph& FontSize::fillByte(unsigned char b) {
-    const Glyph& g = glyph(cp1252ToUnicode(b));
-    byByte_[b] = &g;
-    return g;
-}
-
 Fonts::Fonts() : face_(std::make_unique<FontFace>()) {}
 
 Fonts::~Fonts() = default;
@@ -243,27 +204,8 @@ const std::string& Fonts::file() const {
     return face_->located().file;
 }
 
-FontSize& Fonts::forPpem(int ppem) {
-    ppem = std::clamp(ppem, 1, kMaxPpem);
-    auto it = sizes_.find(ppem);
-    if (it == sizes_.end())
-        it = sizes_.emplace(ppem, std::make_unique<FontSize>(*face_, ppem)).first;
-    return *it->second;
-}
-
-FontSize& Fonts::forHeight(int height) {
-    auto it = byHeight_.find(height);
-    if (it != byHeight_.end())
-        return *it->second;
-    // Each distinct height is remembered; a bound keeps odd callers from growing the table.
-    if (byHeight_.size() > 256)
-        byHeight_.clear();
-    int ppem = height > 0
-                   ? face_->ppemForHeight(height)
-                   : static_cast<int>(std::clamp(-static_cast<long>(height), 1L, long{kMaxPpem}));
-    FontSize& size = forPpem(ppem);
-    byHeight_.emplace(height, &size);
-    return size;
+const FontMetrics& Fonts::metrics() const {
+    return face_->metrics();
 }
 
 }  // namespace zn

@@ -1,5 +1,6 @@
 // The one font family of the program, rendered monochrome by FreeType at any pixel size, with
-// the glyphs and advance widths cached per size.
+// the glyphs and advance widths cached per size. The page has no FreeType: there the same
+// interface draws from a table of the two sizes the program uses, baked natively (platform/web).
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/FontCommon.h"
 
 namespace zn {
 
@@ -29,7 +32,7 @@ struct Glyph {
     std::vector<Run> runs;
 };
 
-// The open font file; FreeType stays inside Fonts.cpp.
+// The open font file; FreeType stays inside Fonts.cpp (the page's is the baked table).
 class FontFace;
 
 // The family at one size (pixels per em).
@@ -60,7 +63,7 @@ class FontSize {
     int ppem_;
     int ascent_ = 0;
     int cellHeight_ = 0;
-    void* size_ = nullptr;  // the FreeType size object of this ppem
+    void* size_ = nullptr;  // the FreeType size object of this ppem (the page: its baked size)
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::array<const Glyph*, 256> byByte_{};
 };
@@ -79,6 +82,7 @@ class Fonts {
 
     const std::string& family() const;
     const std::string& file() const;
+    const FontMetrics& metrics() const;
 
     // The size whose cell is height pixels tall (ascent plus descent at most height); a height of
     // 0 or below asks for -height pixels per em, as a negative font height does on Windows.

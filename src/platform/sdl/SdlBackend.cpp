@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/sdl/TextInput.h"
+#include "platform/TextInput.h"
 #include "platform/sdl/X11Display.h"
 
 namespace zn {

@@ -1,5 +1,5 @@
-// Typed text as SDL delivers it (UTF-8) turned into the Windows-1252 characters the handlers get.
-#pragma once
+// Typed text as a window system delivers it (UTF-8: SDL's text input, a browser's key names) turned
+// into the Windows-1252 characters the handlers get.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // UTF-8 decoding and the reverse of the Windows-1252 table.
-#include "platform/sdl/TextInput.h"
+#include "platform/TextInput.h"
 
 #include <optional>
 

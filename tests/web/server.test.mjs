@@ -1,0 +1,37 @@
+// The page's server: 127.0.0.1 only, the files of build/web and nothing above them.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { request } from "node:http";
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { serve } from "../../scripts/serve-web.mjs";
+
+function get(url, path) {
+  return new Promise((done, fail) => {
+    const u = new URL(url);
+    request({ host: u.hostname, port: u.port, path }, (response) => {
+      response.resume();
+      done([response.statusCode, response.headers["content-type"]]);
+    }).on("error", fail).end();
+  });
+}
+
+test("serves the folder's files on 127.0.0.1 and nothing outside the folder", async () => {
+  const top = mkdtempSync(join(tmpdir(), "zellnetz-serve-"));
+  mkdirSync(join(top, "web"));
+  writeFileSync(join(top, "web", "index.html"), "<p>");
+  writeFileSync(join(top, "web", "zellnetz.wasm"), "\0asm");
+  writeFileSync(join(top, "secret.txt"), "no");
+  const server = await serve(join(top, "web"));
+  try {
+    assert.equal(server.address().address, "127.0.0.1");
+    assert.deepEqual(await get(server.url, "/"), [200, "text/html; charset=utf-8"]);
+    assert.deepEqual(await get(server.url, "/zellnetz.wasm"), [200, "application/wasm"]);
+    for (const path of ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/nothing", "/%zz"])
+      assert.notEqual((await get(server.url, path))[0], 200, path);
+  } finally {
+    server.close();
+    rmSync(top, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,75 @@
+// The page against the native window: the same scripted session, the canvas read back after
+// every step and compared pixel for pixel with the headless backend's picture of the same steps.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { canvasPixels, firstDifference, idle, launch, referencePictures, serve } from "./harness.mjs";
+
+const width = 1024;
+const height = 700;
+const size = `${width}x${height}`;
+
+// Points on the captions along the top and one on the drawing away from them.
+const at = { einzel: [40, 8], bisStop: [150, 8], neustart: [230, 8], elsewhere: [600, 400] };
+
+const session = [
+  ["Space", "key:space"], ["Space", "key:space"], ["Space", "key:space"], ["Space", "key:space"],
+  ["Space", "key:space"],
+  ["click on Simulation bis Stop", `click:${at.bisStop}`],
+  ["u", "key:u"],
+  ["click elsewhere", `click:${at.elsewhere}`],
+  ["click on Neustart", `click:${at.neustart}`],
+  ["left button on Space=Einzelzyklen", `press:${at.einzel},left`],
+  ["middle button on Space=Einzelzyklen", `press:${at.einzel},middle`],
+  ["right button on Space=Einzelzyklen", `press:${at.einzel},right`],
+  ["q", "key:q"],
+];
+
+async function perform(page, step) {
+  const [kind, what] = step.split(":");
+  if (kind == "key") {
+    await page.keyboard.press(what == "space" ? "Space" : what);
+    return;
+  }
+  const [x, y, button] = what.split(",");
+  const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+  await page.mouse.click(box[0] + +x, box[1] + +y, { button: button || "left" });
+}
+
+describe("a scripted session", () => {
+  let browser;
+  let server;
+  before(async () => {
+    browser = await launch();
+    server = await serve();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  for (const [origin, url] of [["a local server", () => server.url], ["file://", null]]) {
+    test(`from ${origin}, every step shows the native window's picture`, async () => {
+      const reference = referencePictures(size, session.map((s) => s[1]));
+      const page = await browser.newPage();
+      const address = url ? url() + `index.html?size=${size}`
+                          : `file://${process.env.ZN_WEB_DIR || new URL("../../build/web/", import.meta.url).pathname}zellnetz-single.html?size=${size}`;
+      await page.goto(address);
+      await idle(page);
+      assert.equal(await page.title(), "Alzheimer-Demenz");
+      const compare = async (k, name) => {
+        const difference = firstDifference(await canvasPixels(page), reference[k], width);
+        assert.equal(difference, null, `after ${name}: ${difference}`);
+      };
+      await compare(0, "opening");
+      for (let k = 0; k < session.length; ++k) {
+        await perform(page, session[k][1]);
+        if (session[k][1] == "key:q")
+          await page.waitForFunction(() => document.body.dataset.ended === "0");
+        else
+          await idle(page);
+        await compare(k + 1, session[k][0]);
+      }
+      await page.close();
+    });
+  }
+});
