@@ -1,5 +1,5 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
-.PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format clean web \
+.PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format neuron clean web \
         web-serve web-fonts web-test
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 30
 run: programs
 	./build/programs/bin/zellnetz
 
-test: format unit e2e asan fuzz web-test
+test: format unit e2e asan fuzz web-test neuron
 
 # The window's figures need a display: without one, all of them run under one Xvfb.
 bench: build web
@@ -42,6 +42,10 @@ asan: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan -L unit --no-tests=error
+
+# The NEURON export run on 1, 2 and 4 ranks against the batch program's own record.
+neuron: build
+	ctest --preset release -L neuron --output-on-failure --no-tests=error
 
 # A short run of each fuzz target, where clang is there to build them.
 fuzz: bootstrap

@@ -14,6 +14,7 @@
 #include "batch/Engine.h"
 #include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
+#include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/PngFile.h"
@@ -109,6 +110,28 @@ void generate(const Options& options) {
         throw Failure{"out of memory while making the network"};
     } catch (const Interrupted& interrupted) {
         throw interruption(interrupted, "");
+    }
+}
+
+// Loads the network as a run would and writes the folder instead of running it.
+void exportToNeuron(const Options& options) {
+    Text description = readInput(options.network, networkText(), "network");
+    const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+    std::unique_ptr<Engine> engine = makePlainEngine(std::move(description), schedule);
+    Simulation& simulation = engine->simulation();
+    engine->start();
+    if (simulation.netError)
+        throw Failure{std::string("the network names a cell that does not exist; see ") +
+                      Simulation::protocolFileName};
+    ExportRun exported;
+    exported.cycles = options.cycles;
+    exported.seed = options.seed.value_or(0);
+    exported.transmitPercent =
+        options.transmitPercent.value_or(simulation.settings.transmitPercent);
+    try {
+        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
+    } catch (const IoError& error) {
+        throw Failure{"cannot write " + describe(error)};
     }
 }
 
@@ -328,6 +351,8 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
         checkSnapshotFolder(options);
         if (options.makeNetwork)
             generate(options);
+        else if (options.exportNeuron)
+            exportToNeuron(options);
         else
             run(options, streams);
     } catch (const Failure& failure) {

@@ -223,6 +223,26 @@ void addCheckOptions(Setup& s) {
         check->excludes(run);
 }
 
+void addExportOptions(Setup& s) {
+    CLI::Option* exportNeuron =
+        s.app
+            .add_option("--export-neuron", s.options.exportNeuron,
+                        "a folder that runs the network on NEURON over MPI,\n"
+                        "with the same firing record and trace (--network,\n"
+                        "--schedule, --cycles, --seed and --transmit-percent\n"
+                        "as above; see the folder's README.md). Below 100 %\n"
+                        "transmission its draws come from a hash per synapse\n"
+                        "and spike: the same record on any number of ranks,\n"
+                        "agreeing with this program in distribution, not spike\n"
+                        "for spike.\ne.g. --export-neuron big-run")
+            ->type_name("DIR")
+            ->group("Running on NEURON, across many machines (written, then the program ends)");
+    // The folder is written instead of a run, so nothing of a run goes with it.
+    for (CLI::Option* output : s.outputs)
+        exportNeuron->excludes(output);
+    exportNeuron->excludes(s.app.get_option("--check"));
+}
+
 void addOtherOptions(Setup& s) {
     s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error, e.g. --quiet")
         ->disable_flag_override()
@@ -243,6 +263,7 @@ void build(CLI::App& app, Options& options) {
     addPictureOptions(setup);
     addGeneratorOptions(setup);
     addCheckOptions(setup);
+    addExportOptions(setup);
     addOtherOptions(setup);
 }
 

@@ -49,6 +49,9 @@ struct Options {
     // Every file to write, in the order of the options' definitions.
     std::vector<OutputPath> outputs;
 
+    // Writing a folder that runs the loaded network on NEURON instead of running it here.
+    std::optional<std::string> exportNeuron;
+
     // Whether the run needs the window's drawing (for the pictures of the window).
     bool needsWindow() const { return pcl || bmp || png || figures.needsWindow(); }
 };

@@ -184,7 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--spikes", "a.csv", "--counts", "./a.csv"},
              2,
              "--spikes and --counts both write ./a.csv"},
-        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"}));
+        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"},
+        Line{{"--export-neuron", "out", "--spikes", "s.csv"},
+             2,
+             "--spikes excludes --export-neuron (see --help)"},
+        Line{{"--export-neuron", "out", "--make-network", "n.txt"},
+             2,
+             "--make-network excludes --export-neuron (see --help)"},
+        Line{{"--export-neuron", "out", "--check"},
+             2,
+             "--check excludes --export-neuron (see --help)"}));
 
 // The files of the options are checked before anything runs or is written.
 class OutputPaths : public test::BatchTest, public ::testing::WithParamInterface<Line> {
@@ -252,7 +261,7 @@ TEST_F(Requests, HelpNamesEveryOptionWithAnExampleInItsGroup) {
                                "--dump",          "--pcl",         "--bmp",
                                "--png",           "--raster",      "--make-network",
                                "--make-schedule", "--copies",      "--extra-synapses",
-                               "--check",         "--quiet"}) {
+                               "--check",         "--quiet",       "--export-neuron"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
         EXPECT_NE(help.find(std::string("e.g. ") + option), std::string::npos) << option;
     }
@@ -262,10 +271,12 @@ TEST_F(Requests, HelpNamesEveryOptionWithAnExampleInItsGroup) {
     const std::size_t run = help.find("What to run");
     const std::size_t data = help.find("Data files");
     const std::size_t generated = help.find("Generated networks");
+    const std::size_t neuron = help.find("Running on NEURON");
     const std::size_t other = help.find("Other:");
     EXPECT_LT(run, data);
     EXPECT_LT(data, generated);
-    EXPECT_LT(generated, other);
+    EXPECT_LT(generated, neuron);
+    EXPECT_LT(neuron, other);
     EXPECT_NE(other, std::string::npos);
 }
 

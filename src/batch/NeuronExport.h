@@ -1,0 +1,45 @@
+// The NEURON export: a folder that runs the loaded network on NEURON over MPI, with the cell
+// mechanism, its driver, the network's records, the schedule's stimuli and the run's settings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/Text.h"
+
+namespace zn {
+class Network;
+}
+
+namespace zn::batch {
+
+struct ExportRun {
+    // Cycles to run; without it, until the schedule ends.
+    std::optional<std::int32_t> cycles;
+    std::uint64_t seed = 0;
+    std::int32_t transmitPercent = 100;
+};
+
+// The records of a network as loaded, cells by their place in list order (the gid), each with the
+// synapses that end on it in list order; and an index of where each cell's record begins.
+struct NetworkRecords {
+    std::string cells;
+    std::string index;
+};
+NetworkRecords networkRecords(Network& network);
+
+// The schedule's stimuli ("stimulus CYCLE GID") and stop marks ("stop CYCLE") in the order the
+// schedule applies them, for the cycles below the run's count; and that count.
+struct ScheduleRecords {
+    std::string lines;
+    std::int64_t cycles = 0;
+};
+ScheduleRecords scheduleRecords(const Network& network, const Text& schedule,
+                                std::optional<std::int32_t> cycles);
+
+// Writes the folder (created when missing). Throws IoError when a file cannot be written.
+void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
+                  const std::string& folder);
+
+}  // namespace zn::batch
