@@ -62,19 +62,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal(&CellState::a, nullptr);
+                setCellReal([](TZelle& c) -> double& { return c.a; }, false);
                 break;
             case 's':
-                setCellReal(&CellState::s, nullptr);
+                setCellReal([](TZelle& c) -> double& { return c.s; }, false);
                 break;
             case 'v':
-                setCellReal(&CellState::vRest, &CellState::v);
+                setCellReal([](TZelle& c) -> double& { return c.vRest; }, true);
                 break;
             case 'g':
-                setCellReal(&CellState::g, nullptr);
+                setCellReal([](TZelle& c) -> double& { return c.g; }, false);
                 break;
             case 'h':
-                setCellReal(&CellState::h, nullptr);
+                setCellReal([](TZelle& c) -> double& { return c.h; }, false);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -127,26 +127,27 @@ class Reader {
         currentSynapse_ = nullptr;
     }
 
-    // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
+    using CellField = double& (*)(TZelle&);
+
+    // With `alsoV`, v receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(double CellState::*field, double CellState::*twin) {
+    void setCellReal(CellField field, bool alsoV) {
         nextWord(buffer_);
         const double value = nextReal(buffer_, error_);
         if (defaultsMode_) {
             for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->state.*field == unsetReal)
-                    setReal(*cell, field, twin, value);
+                if (field(*cell) == unsetReal)
+                    setReal(*cell, field, alsoV, value);
             }
         } else if (current_) {
-            setReal(*current_, field, twin, value);
+            setReal(*current_, field, alsoV, value);
         }
     }
 
-    static void setReal(TZelle& cell, double CellState::*field, double CellState::*twin,
-                        double value) {
-        cell.state.*field = value;
-        if (twin)
-            cell.state.*twin = value;
+    static void setReal(TZelle& cell, CellField field, bool alsoV, double value) {
+        field(cell) = value;
+        if (alsoV)
+            cell.v = value;
     }
 
     void setRefractoryPeriod() {

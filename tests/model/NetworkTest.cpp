@@ -58,16 +58,18 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     TZelle& a = network.addCell("A");
     TZelle& b = network.addCell("B");
     a.potential = 1.5;
-    b.v = 0.25;
     b.refractoryLeft = 3;
-    const std::vector<CellState*>& states = network.statesInListOrder();
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0], &b.state);
-    EXPECT_EQ(states[1], &a.state);
-    EXPECT_EQ(states[1]->potential, 1.5);
-    EXPECT_EQ(states[0]->v, 0.25);
-    EXPECT_EQ(states[0]->refractoryLeft, 3);
-    states[1]->s = 7.0;
+    network.countPlaces();
+    EXPECT_EQ(&network.stateAt(0), &b.state);
+    EXPECT_EQ(&network.stateAt(1), &a.state);
+    std::vector<std::pair<CellState*, std::size_t>> visited;
+    network.visitStates(
+        0, 2, [&](CellState& state, std::size_t place) { visited.emplace_back(&state, place); });
+    EXPECT_EQ(visited,
+              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
+    EXPECT_EQ(network.stateAt(1).potential, 1.5);
+    EXPECT_EQ(network.stateAt(0).refractoryLeft, 3);
+    network.stateAt(1).s = 7.0;
     EXPECT_EQ(a.s, 7.0);
     // A fresh load starts from the unset values again.
     network.clear();
@@ -75,6 +77,26 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     EXPECT_EQ(c.potential, 0.0);
     EXPECT_EQ(c.s, -1.0);
     EXPECT_EQ(c.refractoryLeft, 0);
+}
+
+// Past the first block of states, walked from any place to any other: the walk crosses from
+// one block into the next where list order runs from newer blocks to older ones.
+TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
+    Network network;
+    constexpr std::size_t count = 70000;
+    for (std::size_t k = 0; k < count; ++k)
+        network.addCell("").a = static_cast<double>(k);
+    network.countPlaces();
+    for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
+                                   std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
+        std::size_t expected = from;
+        network.visitStates(from, to, [&](CellState& state, std::size_t place) {
+            ASSERT_EQ(place, expected);
+            ASSERT_EQ(state.a, static_cast<double>(count - 1 - place));
+            ++expected;
+        });
+        EXPECT_EQ(expected, to);
+    }
 }
 
 // 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a
@@ -90,7 +112,7 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](TSynapse& s) { places.push_back(s.place); });
+        network.visitSpikesInFlight([&](TSynapse& s, std::size_t) { places.push_back(s.place); });
         return places;
     }
 
@@ -118,7 +140,7 @@ TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
     }
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](TSynapse& s) {
+    network.visitSpikesInFlight([](TSynapse& s, std::size_t) {
         if (s.place == 63 || s.place == 129)
             s.countdown = 0;
     });
