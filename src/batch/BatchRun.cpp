@@ -2,8 +2,10 @@
 // would, and writes the tables and pictures asked for.
 #include "batch/BatchRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "batch/BatchHooks.h"
 #include "batch/CsvRecorders.h"
@@ -101,6 +103,9 @@ void run(const Options& options, Streams streams) {
     }
     if (!options.pacing)
         simulation.settings.speed = -1;
+    // A thread beyond one per core only waits for a core.
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    simulation.setThreads(options.threads ? static_cast<std::size_t>(*options.threads) : cores);
 
     std::unique_ptr<RasterPlot> raster;
     if (options.raster)

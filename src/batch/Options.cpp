@@ -3,6 +3,7 @@
 #include "batch/Options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -19,16 +20,16 @@ struct OptionRule {
     std::function<std::string(Options&, const std::string&)> apply;
 };
 
-// A count from min to 2^31 - 1, or the message saying what was expected.
+// A count from min to max, or the message saying what was expected.
 std::string parseCount(std::string_view option, const std::string& text, std::int32_t min,
-                       std::int32_t& out) {
+                       std::int32_t& out, std::int32_t max = INT32_MAX) {
     std::int32_t value = 0;
     const char* first = text.data();
     const char* last = first + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
-    if (text.empty() || error != std::errc() || end != last || value < min)
+    if (text.empty() || error != std::errc() || end != last || value < min || value > max)
         return "option '--" + std::string(option) + "' expects a whole number from " +
-               std::to_string(min) + " to 2147483647, not '" + text + "'";
+               std::to_string(min) + " to " + std::to_string(max) + ", not '" + text + "'";
     out = value;
     return {};
 }
@@ -59,6 +60,14 @@ const std::vector<OptionRule>& rules() {
          [](O& o, S) {
              o.pacing = false;
              return std::string();
+         }},
+        {"threads", Value::required, "",
+         [](O& o, S v) {
+             std::int32_t n = 0;
+             std::string error = parseCount("threads", v, 1, n, maxThreads);
+             if (error.empty())
+                 o.threads = n;
+             return error;
          }},
         {"quiet", Value::none, "",
          [](O& o, S) {
@@ -186,6 +195,9 @@ std::string helpText() {
            "  --schedule FILE      stimulus schedule, e.g. --schedule stimuli.txt\n"
            "  --cycles N           run N single cycles instead, e.g. --cycles 200\n"
            "  --no-pacing          leave out the pause at the start of every cycle\n"
+           "  --threads N          threads for the cycle of a large network (default: the\n"
+           "                       machine's cores; results are the same for every N),\n"
+           "                       e.g. --threads 8\n"
            "\n"
            "What to write:\n"
            "  --spikes FILE        one row cycle,cell per firing, e.g. --spikes spikes.csv\n"

@@ -8,11 +8,16 @@
 
 namespace zn::batch {
 
+// More threads than this would only wait for cores.
+inline constexpr std::int32_t maxThreads = 256;
+
 struct Options {
     std::optional<std::string> network;   // description file; the built-in one without it
     std::optional<std::string> schedule;  // schedule file; the built-in one without it
     std::optional<std::int32_t> cycles;   // single cycles; without it, until the schedule ends
     bool pacing = true;
+    // Threads of the cycle of a large network; without the option, the machine's cores.
+    std::optional<std::int32_t> threads;
     bool quiet = false;
     bool help = false;
 

@@ -38,9 +38,12 @@ TEST(Options, NothingGivenRunsTheBuiltInNetworkToTheEnd) {
     EXPECT_FALSE(r.options.needsWindow());
 }
 
-TEST(Options, CyclesAtTheEndsOfTheirRange) {
+TEST(Options, CyclesAndThreadsAtTheEndsOfTheirRanges) {
     EXPECT_EQ(parseOptions({"--cycles", "0"}).options.cycles, 0);
     EXPECT_EQ(parseOptions({"--cycles=2147483647"}).options.cycles, 2147483647);
+    EXPECT_FALSE(parseOptions({}).options.threads);
+    EXPECT_EQ(parseOptions({"--threads", "1"}).options.threads, 1);
+    EXPECT_EQ(parseOptions({"--threads=256"}).options.threads, 256);
 }
 
 struct BadLine {
@@ -71,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--cycles=2147483648"},
                 "option '--cycles' expects a whole number from 0 to 2147483647, not "
                 "'2147483648'"},
+        BadLine{{"--threads", "0"},
+                "option '--threads' expects a whole number from 1 to 256, not '0'"},
+        BadLine{{"--threads=257"},
+                "option '--threads' expects a whole number from 1 to 256, not '257'"},
         BadLine{{"--copies", "0"},
                 "option '--copies' expects a whole number from 1 to 2147483647, not '0'"},
         BadLine{{"--make-schedule", "s.txt"},
@@ -79,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Options, HelpNamesEveryOptionWithAnExample) {
     const std::string help = helpText();
     for (const char* option :
-         {"--network", "--schedule", "--cycles", "--no-pacing", "--spikes", "--trace", "--dump",
-          "--pcl", "--bmp", "--png", "--raster", "--quiet", "--help", "--make-network",
+         {"--network", "--schedule", "--cycles", "--no-pacing", "--threads", "--spikes", "--trace",
+          "--dump", "--pcl", "--bmp", "--png", "--raster", "--quiet", "--help", "--make-network",
           "--make-schedule", "--copies", "--extra-synapses"}) {
         EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
     }
