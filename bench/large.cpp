@@ -1,0 +1,115 @@
+// Figures of a network of 730,000 cells (10,000 copies of the built-in one): loading its
+// description from a file, in time and in peak memory per cell, and one cycle without pacing
+// per cell on one thread and on eight.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "batch/NetworkGenerator.h"
+#include "batch/TextLines.h"
+#include "model/DescriptionReader.h"
+#include "platform/OutputFile.h"
+#include "sim/Simulation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::int32_t copies = 10000;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void writeFile(const std::vector<std::string>& lines, const std::string& path) {
+    zn::OutputFile file(path, zn::OutputFile::Mode::Truncate);
+    for (const std::string& line : lines) {
+        file.write(line);
+        file.write("\r\n");
+    }
+    file.close();
+}
+
+// A line "Name: value kB" of the process's status, in bytes.
+double statusBytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(line.find(':') + 1)) * 1024.0;
+    }
+    return 0;
+}
+
+// The peak of resident memory starts again from what is resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Load {
+    double milliseconds = 1e30;
+    double bytesPerCell = 1e30;
+};
+
+// Reading the file and building the cell list: the best time of three, and the least growth
+// of the peak of resident memory over what was resident before.
+Load load(const std::string& path) {
+    Load best;
+    for (int k = 0; k < 3; ++k) {
+        resetPeak();
+        const double before = statusBytes("VmRSS");
+        double cells = 0;
+        {
+            zn::Network network;
+            const Clock::time_point start = Clock::now();
+            const std::vector<std::string> lines = zn::batch::readLines(path);
+            zn::loadNetwork(network, lines);
+            best.milliseconds = std::min(best.milliseconds, secondsSince(start) * 1e3);
+            cells = static_cast<double>(network.cellCount());
+        }
+        best.bytesPerCell = std::min(best.bytesPerCell, (statusBytes("VmHWM") - before) / cells);
+    }
+    return best;
+}
+
+// The whole schedule (cycles 0 to 1000) without pacing and without drawing.
+double cycleNanosecondsPerCell(zn::Simulation& simulation, std::size_t threads) {
+    simulation.initialise();
+    simulation.scheduleDone = false;
+    simulation.settings.speed = -1;
+    simulation.setThreads(threads);
+    const double cells = static_cast<double>(simulation.network.cellCount());
+    const Clock::time_point start = Clock::now();
+    while (!simulation.scheduleDone)
+        simulation.runUntilStop();
+    return secondsSince(start) / simulation.cycle * 1e9 / cells;
+}
+
+}  // namespace
+
+int main() {
+    const std::string path = "/tmp/zn-bench-" + std::to_string(::getpid()) + "-730k.txt";
+    writeFile(zn::batch::makeNetwork(copies), path);
+    const Load loaded = load(path);
+    std::remove(path.c_str());
+    std::printf("load_730k_ms: %.0f ms\n", loaded.milliseconds);
+    std::printf("load_bytes_per_cell: %.0f bytes\n", loaded.bytesPerCell);
+
+    zn::SimulationHooks hooks;
+    zn::Simulation simulation(hooks, zn::batch::makeNetwork(copies),
+                              zn::batch::makeSchedule(copies));
+    // One thread and eight take turns, so that a busy spell of the machine weighs on both.
+    double one = 1e30;
+    double eight = 1e30;
+    for (int k = 0; k < 3; ++k) {
+        one = std::min(one, cycleNanosecondsPerCell(simulation, 1));
+        eight = std::min(eight, cycleNanosecondsPerCell(simulation, 8));
+    }
+    std::printf("cycle_ns_per_cell_730000: %.2f ns\n", one);
+    std::printf("cycle_ns_per_cell_730000_t8: %.2f ns\n", eight);
+    return 0;
+}
