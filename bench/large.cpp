@@ -76,17 +76,41 @@ Load load(const std::string& path) {
     return best;
 }
 
-// The whole schedule (cycles 0 to 1000) without pacing and without drawing.
-double cycleNanosecondsPerCell(zn::Simulation& simulation, std::size_t threads) {
-    simulation.initialise();
-    simulation.scheduleDone = false;
-    simulation.settings.speed = -1;
-    simulation.setThreads(threads);
+// The whole schedule (cycles 0 to 1000) without pacing and without drawing, on one thread and
+// on eight in turns, so that a busy spell of the machine weighs on both: per cycle the best of
+// the repeats, summed over the schedule.
+struct Cycles {
+    double one = 0;
+    double eight = 0;
+};
+
+Cycles cycleNanosecondsPerCell(zn::Simulation& simulation, int repeats) {
+    std::vector<double> best[2];
+    for (int k = 0; k < repeats; ++k) {
+        for (int turn = 0; turn < 2; ++turn) {
+            simulation.initialise();
+            simulation.scheduleDone = false;
+            simulation.settings.speed = -1;
+            simulation.setThreads(turn == 0 ? 1 : 8);
+            std::vector<double>& times = best[turn];
+            for (std::size_t cycle = 0; !simulation.scheduleDone; ++cycle) {
+                const Clock::time_point start = Clock::now();
+                simulation.runCycle();
+                const double seconds = secondsSince(start);
+                if (cycle == times.size())
+                    times.push_back(seconds);
+                times[cycle] = std::min(times[cycle], seconds);
+            }
+        }
+    }
     const double cells = static_cast<double>(simulation.network.cellCount());
-    const Clock::time_point start = Clock::now();
-    while (!simulation.scheduleDone)
-        simulation.runUntilStop();
-    return secondsSince(start) / simulation.cycle * 1e9 / cells;
+    double sums[2] = {0, 0};
+    for (int turn = 0; turn < 2; ++turn) {
+        for (double seconds : best[turn])
+            sums[turn] += seconds;
+        sums[turn] *= 1e9 / cells / static_cast<double>(best[turn].size());
+    }
+    return {sums[0], sums[1]};
 }
 
 }  // namespace
@@ -102,14 +126,8 @@ int main() {
     zn::SimulationHooks hooks;
     zn::Simulation simulation(hooks, zn::batch::makeNetwork(copies),
                               zn::batch::makeSchedule(copies));
-    // One thread and eight take turns, so that a busy spell of the machine weighs on both.
-    double one = 1e30;
-    double eight = 1e30;
-    for (int k = 0; k < 3; ++k) {
-        one = std::min(one, cycleNanosecondsPerCell(simulation, 1));
-        eight = std::min(eight, cycleNanosecondsPerCell(simulation, 8));
-    }
-    std::printf("cycle_ns_per_cell_730000: %.2f ns\n", one);
-    std::printf("cycle_ns_per_cell_730000_t8: %.2f ns\n", eight);
+    const Cycles cycles = cycleNanosecondsPerCell(simulation, 3);
+    std::printf("cycle_ns_per_cell_730000: %.2f ns\n", cycles.one);
+    std::printf("cycle_ns_per_cell_730000_t8: %.2f ns\n", cycles.eight);
     return 0;
 }
