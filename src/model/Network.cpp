@@ -2,6 +2,8 @@
 // a name index that answers findCell without walking the list.
 #include "model/Network.h"
 
+#include <bit>
+
 namespace zn {
 
 TZelle& Network::addCell(std::string_view name) {
@@ -23,8 +25,20 @@ TSynapse& Network::addSynapse(TZelle& source) {
     return synapse;
 }
 
+void Network::setKind(TZelle& cell, const CellKind& kind) {
+    const KindBits bits{std::bit_cast<std::uint64_t>(kind.s), std::bit_cast<std::uint64_t>(kind.a),
+                        static_cast<std::uint8_t>(kind.weightsFixed | (kind.vFixed << 1))};
+    const auto [found, made] =
+        kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));
+    if (made)
+        kinds_.push_back(kind);
+    cell.state.kind = found->second;
+}
+
 void Network::clear() {
     cells = nullptr;
+    kinds_.resize(1);
+    kindIndex_.clear();
     byName_.clear();
     synapseStore_.clear();
     cellStore_.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/NameIndex.h"
@@ -15,15 +16,21 @@ namespace zn {
 
 struct TSynapse;
 
-// What the cell update reads of every cell in every cycle, two cells to a cache line. The
+// What the cell update changes of every cell in every cycle, four cells to a cache line. The
 // network keeps these densely in a store of their own, so that a cycle over a large network
-// reads 32 bytes per cell and leaves the rest of each cell's record where it is.
-struct alignas(32) CellState {
+// reads 16 bytes per cell and leaves the rest of each cell's record where it is.
+struct alignas(16) CellState {
     double potential = 0.0;
+    std::int32_t refractoryLeft = 0;
+    // The cell's kind (0: none yet, the update then reads the cell's own record).
+    std::uint32_t kind = 0;
+};
+
+// What the update reads of a cell and never changes after a load, shared by the cells that
+// have all of it alike: most cells of a large network are of a handful of kinds.
+struct CellKind {
     double s = -1.0;
     double a = -1.0;
-    std::int32_t refractoryLeft = 0;
-    // Not description values; both are set after a load and stay off for cells built by hand.
     // weightsFixed: the cell update leaves every outgoing weight as it is (each factor i is 1
     // and each target's h is 0 or more, all fixed after the load), so it can pass over the
     // cell's synapses unless the cell fires.
@@ -34,8 +41,8 @@ struct alignas(32) CellState {
 };
 
 // A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
-// update reads in every cycle stand here as names for the cell's CellState, so everything else
-// reads and writes them as the cell's own.
+// update changes in every cycle stand here as names for the cell's CellState, so everything
+// else reads and writes them as the cell's own.
 struct TZelle {
     explicit TZelle(CellState& cellState) : state(cellState) {}
     TZelle(const TZelle&) = delete;
@@ -43,17 +50,18 @@ struct TZelle {
 
     CellState& state;
     double& potential{state.potential};
-    double& s{state.s};
-    double& a{state.a};
     std::int32_t& refractoryLeft{state.refractoryLeft};
 
-    std::string name;  // at most 4 bytes, Windows-1252
-    TZelle* next = nullptr;
-    TSynapse* synapses = nullptr;
+    // What an arrival reads of its target comes first.
     double v = -1.0;
+    double s = -1.0;
+    double a = -1.0;
     double vRest = -1.0;
     double g = -1.0;
     double h = -1.0;
+    std::string name;  // at most 4 bytes, Windows-1252
+    TZelle* next = nullptr;
+    TSynapse* synapses = nullptr;
     std::int32_t row = -1;
     std::int32_t column = -1;
     std::int32_t r = -1;
@@ -115,6 +123,13 @@ class Network {
         const std::size_t made = stateStore_.size() - 1 - place;
         return stateStore_.block(made / perBlock)[made % perBlock];
     }
+    // Gives the cell its kind after a load: the cycle then reads s, a and the two flags from
+    // the kind, and none of them may change any more.
+    void setKind(TZelle& cell, const CellKind& kind);
+    // Index 0 stands for no kind: its flags are off, and its s and a are not to be read.
+    const std::vector<CellKind>& kinds() const { return kinds_; }
+    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state.kind]; }
+
     // The place of each synapse's target in list order; noTarget for a missing one.
     static constexpr std::uint32_t noTarget = UINT32_MAX;
     const std::vector<std::uint32_t>& targetPlaces() const { return targetPlaces_; }
@@ -153,6 +168,21 @@ class Network {
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     NameIndex byName_;
+    std::vector<CellKind> kinds_{CellKind{}};
+    // The kinds by their bits (s, a, the flags), so that -0.0 and 0.0, or two NaNs, differ
+    // exactly when their arithmetic does.
+    struct KindBits {
+        std::uint64_t s;
+        std::uint64_t a;
+        std::uint8_t flags;
+        bool operator==(const KindBits&) const = default;
+    };
+    struct KindHash {
+        std::size_t operator()(const KindBits& k) const {
+            return static_cast<std::size_t>((k.s * 0x9E3779B97F4A7C15ull) ^ (k.a + k.flags));
+        }
+    };
+    std::unordered_map<KindBits, std::uint32_t, KindHash> kindIndex_;
     void rebuildOrder();
 
     std::vector<TZelle*> cellOrder_;
@@ -205,8 +235,11 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
         if (k + stateAhead < count) {
             const std::size_t soon = places[k + stateAhead];
             const std::uint32_t target = targetPlaces_[soon];
-            if (synapseOrder_[soon]->countdown == 1 && target != noTarget)
+            const TSynapse& arriving = *synapseOrder_[soon];
+            if (arriving.countdown == 1 && target != noTarget) {
                 __builtin_prefetch(&stateAt(target), 1);
+                __builtin_prefetch(arriving.target);
+            }
         }
         const std::size_t place = places[k];
         TSynapse& synapse = *synapseOrder_[place];

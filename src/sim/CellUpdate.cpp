@@ -27,16 +27,19 @@ void modulateWeights(TZelle& cell) {
 
 void markFixedCells(Network& network) {
     for (TZelle* cell = network.cells; cell; cell = cell->next) {
+        CellKind kind{cell->s, cell->a};
         // Times 1 leaves any weight exactly as it is, NaN and infinities included.
-        bool fixed = true;
-        for (const TSynapse* synapse = cell->synapses; synapse && fixed; synapse = synapse->next)
-            fixed = synapse->target == nullptr || (synapse->i == 1.0 && synapse->target->h >= 0);
-        cell->state.weightsFixed = fixed;
+        kind.weightsFixed = true;
+        for (const TSynapse* synapse = cell->synapses; synapse && kind.weightsFixed;
+             synapse = synapse->next) {
+            kind.weightsFixed =
+                synapse->target == nullptr || (synapse->i == 1.0 && synapse->target->h >= 0);
+        }
         // v changes only by these two steps; where both give back the very same bits, it never
         // changes.
-        cell->state.vFixed =
-            sameBits(steps::firedV(cell->v, cell->h), cell->v) &&
-            sameBits(steps::relaxedV(cell->v, cell->g, cell->h, cell->vRest), cell->v);
+        kind.vFixed = sameBits(steps::firedV(cell->v, cell->h), cell->v) &&
+                      sameBits(steps::relaxedV(cell->v, cell->g, cell->h, cell->vRest), cell->v);
+        network.setKind(*cell, kind);
     }
 }
 
@@ -49,25 +52,19 @@ void Simulation::updateCells() {
     }
     // The states lie densely in memory: the record of a cell is needed only when it fires,
     // ends its refractory period, relaxes its v or modulates its weights.
-    const std::vector<TZelle*>& cells = network.cellsInListOrder();
-    network.visitStates(0, cells.size(), [&](CellState& state, std::size_t place) {
-        if (state.potential >= state.s) {
-            TZelle& cell = *cells[place];
-            steps::fire(cell);
-            for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                network.spikeSent(*synapse);
-            hooks_.cellFired(cell);
-        } else {
-            state.potential = state.potential * state.a;
-            if (state.refractoryLeft > 0) {
-                --state.refractoryLeft;
-                if (state.refractoryLeft == 0)
-                    hooks_.drawRefractoryEnd(*cells[place]);
-            }
-        }
-        if (state.refractoryLeft == 0 && !state.vFixed)
-            steps::relax(*cells[place]);
-        if (!state.weightsFixed)
+    TZelle* const* cells = network.cellsInListOrder().data();
+    const CellKind* kinds = network.kinds().data();
+    network.visitStates(0, network.cellCount(), [&](CellState& state, std::size_t place) {
+        const CellKind& kind = kinds[state.kind];
+        steps::updateCell(
+            state, kind, cells, place,
+            [&](TZelle& cell) {
+                for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+                    network.spikeSent(*synapse);
+                hooks_.cellFired(cell);
+            },
+            [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
+        if (!kind.weightsFixed)
             modulateWeights(*cells[place]);
     });
 }

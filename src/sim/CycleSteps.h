@@ -29,19 +29,38 @@ inline double relaxedV(double v, double g, double h, double vRest) {
     return v;
 }
 
-// The firing of a cell without its hook; the v update only where it can change v.
-inline void fire(TZelle& cell) {
-    if (!cell.state.vFixed)
-        cell.v = firedV(cell.v, cell.h);
-    cell.potential = 0;
-    cell.refractoryLeft = cell.r;
-    // A spike still in flight is replaced by the new one.
-    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-        synapse->countdown = wrappingAdd(synapse->d, 1);
-}
-
 inline void relax(TZelle& cell) {
     cell.v = relaxedV(cell.v, cell.g, cell.h, cell.vRest);
+}
+
+// One cell's own steps of the update (all but the weight modulation), with the cell's kind;
+// fired(cell) follows a firing (the countdowns already set), ended(cell) the end of a
+// refractory period. The cell's record is read only where the state and kind do not suffice.
+template <typename Fired, typename Ended>
+inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* cells,
+                       std::size_t place, Fired fired, Ended ended) {
+    const bool ownRecord = state.kind == 0;
+    const double s = ownRecord ? cells[place]->s : kind.s;
+    if (state.potential >= s) {
+        TZelle& cell = *cells[place];
+        if (!kind.vFixed)
+            cell.v = firedV(cell.v, cell.h);
+        state.potential = 0;
+        state.refractoryLeft = cell.r;
+        // A spike still in flight is replaced by the new one.
+        for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+            synapse->countdown = wrappingAdd(synapse->d, 1);
+        fired(cell);
+    } else {
+        state.potential = state.potential * (ownRecord ? cells[place]->a : kind.a);
+        if (state.refractoryLeft > 0) {
+            --state.refractoryLeft;
+            if (state.refractoryLeft == 0)
+                ended(*cells[place]);
+        }
+    }
+    if (state.refractoryLeft == 0 && !kind.vFixed)
+        relax(*cells[place]);
 }
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
@@ -69,10 +88,10 @@ inline bool arrive(TSynapse& synapse, const CellState& target, double targetV) {
 }
 
 // The floor after each addition makes the order of a target's arrivals matter.
-inline void addToPotential(CellState& target, double weight) {
+inline void addToPotential(CellState& target, double s, double weight) {
     target.potential = target.potential + weight;
-    if (-target.s >= target.potential)
-        target.potential = -target.s;
+    if (-s >= target.potential)
+        target.potential = -s;
 }
 
 }  // namespace zn::steps

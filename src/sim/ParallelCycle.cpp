@@ -31,33 +31,29 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
 
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
-    const std::vector<TZelle*>& cells = network.cellsInListOrder();
-    prepare(cells.size());
+    TZelle* const* cells = network.cellsInListOrder().data();
+    const CellKind* kinds = network.kinds().data();
+    prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
         part.events.clear();
         part.modulating.clear();
         network.visitStates(starts_[p], starts_[p + 1], [&](CellState& state, std::size_t place) {
+            const CellKind& kind = kinds[state.kind];
             const auto at = static_cast<std::uint32_t>(place);
-            if (!state.vFixed)
+            if (!kind.vFixed)
                 oldV_[place] = cells[place]->v;
-            if (state.potential >= state.s) {
-                TZelle& cell = *cells[place];
-                steps::fire(cell);
-                for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                    network.spikeSentShared(*synapse);
-                part.events.push_back({at, true});
-            } else {
-                state.potential = state.potential * state.a;
-                if (state.refractoryLeft > 0) {
-                    --state.refractoryLeft;
-                    if (state.refractoryLeft == 0)
-                        part.events.push_back({at, false});
-                }
-            }
-            if (state.refractoryLeft == 0 && !state.vFixed)
-                steps::relax(*cells[place]);
-            if (!state.weightsFixed)
+            steps::updateCell(
+                state, kind, cells, place,
+                [&](TZelle& cell) {
+                    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+                        network.spikeSentShared(*synapse);
+                    part.events.push_back({at, true});
+                },
+                [&](TZelle&) {
+                    part.events.push_back({at, false});
+                });
+            if (!kind.weightsFixed)
                 part.modulating.push_back(at);
         });
     });
@@ -81,7 +77,7 @@ void ParallelCycle::updateCells(Simulation& simulation) {
                 const TZelle* target = synapse->target;
                 if (!target)
                     continue;
-                const bool updated = target->place <= place || target->state.vFixed;
+                const bool updated = target->place <= place || network.kindOf(*target).vFixed;
                 const double v = updated ? target->v : oldV_[target->place];
                 steps::modulate(*synapse, v, target->h);
             }
@@ -131,7 +127,8 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
                     return;
                 if (synapse.countdown == 1) {
                     if (steps::arrive(synapse, network.stateAt(target), synapse.target->v))
-                        part.arrivals[partOfCell(target)].push_back({target, synapse.w});
+                        part.arrivals[partOfCell(target)].push_back(
+                            {target, synapse.w, synapse.target->s});
                     return;
                 }
                 ++draws;
@@ -149,7 +146,8 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     pool_.run([&](std::size_t j) {
         for (const Part& part : parts_) {
             for (const Arrival& arrival : part.arrivals[j])
-                steps::addToPotential(network.stateAt(arrival.target), arrival.weight);
+                steps::addToPotential(network.stateAt(arrival.target), arrival.threshold,
+                                      arrival.weight);
         }
     });
 }

@@ -30,6 +30,7 @@ class ParallelCycle {
     struct Arrival {
         std::uint32_t target;
         double weight;
+        double threshold;  // the target's s
     };
     struct Part {
         std::vector<Event> events;

@@ -11,7 +11,7 @@ namespace zn {
 struct TZelle;
 
 class SimulationHooks {
-public:
+  public:
     virtual ~SimulationHooks() = default;
 
     // Initialisation: canvas font height 14 and the busy cursor.

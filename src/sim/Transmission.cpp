@@ -26,7 +26,7 @@ void Simulation::transmitSpikes() {
         if (synapse.countdown == 1) {
             CellState& state = network.stateAt(target);
             if (steps::arrive(synapse, state, synapse.target->v))
-                steps::addToPotential(state, synapse.w);
+                steps::addToPotential(state, synapse.target->s, synapse.w);
         } else if (everyDrawPasses) {
             ++passed;
             synapse.countdown = wrappingSub(synapse.countdown, 1);

@@ -1,6 +1,8 @@
 // The cell list and its owner: list order, lookup by name, and dropping a list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "model/Network.h"
@@ -69,14 +71,60 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
               (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
     EXPECT_EQ(network.stateAt(0).refractoryLeft, 3);
-    network.stateAt(1).s = 7.0;
-    EXPECT_EQ(a.s, 7.0);
+    network.stateAt(1).potential = 7.0;
+    EXPECT_EQ(a.potential, 7.0);
     // A fresh load starts from the unset values again.
     network.clear();
     TZelle& c = network.addCell("C");
     EXPECT_EQ(c.potential, 0.0);
-    EXPECT_EQ(c.s, -1.0);
     EXPECT_EQ(c.refractoryLeft, 0);
+    EXPECT_EQ(c.state.kind, 0u);
+}
+
+// Cells of one kind share it; a kind differs by the very bits of s and a, so 0.0 and -0.0,
+// whose products differ in sign, are two kinds; a new load starts without kinds.
+TEST(Network, CellsOfOneKindShareIt) {
+    Network network;
+    TZelle& a = network.addCell("A");
+    TZelle& b = network.addCell("B");
+    TZelle& c = network.addCell("C");
+    TZelle& d = network.addCell("D");
+    network.setKind(a, {50, 0.5, true, false});
+    network.setKind(b, {50, -0.0, true, false});
+    network.setKind(c, {50, 0.5, true, false});
+    network.setKind(d, {50, 0.0, true, false});
+    EXPECT_EQ(a.state.kind, c.state.kind);
+    EXPECT_NE(b.state.kind, d.state.kind);
+    EXPECT_NE(a.state.kind, 0u);
+    EXPECT_EQ(network.kinds().size(), 4u);
+    EXPECT_EQ(network.kindOf(b).a, 0.0);
+    EXPECT_TRUE(std::signbit(network.kindOf(b).a));
+    network.setKind(a, {50, 0.5, false, false});
+    EXPECT_NE(a.state.kind, c.state.kind);
+    network.clear();
+    EXPECT_EQ(network.kinds().size(), 1u);
+}
+
+// The index finds the newest cell of a name, long names and names with any bytes included.
+TEST(Network, FindCellByExactName) {
+    Network network;
+    const std::string odd("a\0b", 3);
+    TZelle& first = network.addCell("gko");
+    TZelle& zero = network.addCell(odd);
+    TZelle& empty = network.addCell("");
+    TZelle& longName = network.addCell("ABCDEFGHIJ");
+    for (int k = 0; k < 500; ++k)
+        network.addCell("n" + std::to_string(k));
+    TZelle& again = network.addCell("gko");
+    EXPECT_EQ(network.findCell("gko"), &again);
+    EXPECT_NE(network.findCell("gko"), &first);
+    EXPECT_EQ(network.findCell(odd), &zero);
+    EXPECT_EQ(network.findCell(std::string("a\0", 2)), nullptr);
+    EXPECT_EQ(network.findCell(""), &empty);
+    EXPECT_EQ(network.findCell("ABCDEFGHIJ"), &longName);
+    EXPECT_EQ(network.findCell("ABCDEFGHI"), nullptr);
+    EXPECT_EQ(network.findCell("n499")->name, "n499");
+    EXPECT_EQ(network.findCell("GKO"), nullptr);
 }
 
 // Past the first block of states, walked from any place to any other: the walk crosses from
@@ -85,14 +133,14 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     Network network;
     constexpr std::size_t count = 70000;
     for (std::size_t k = 0; k < count; ++k)
-        network.addCell("").a = static_cast<double>(k);
+        network.addCell("").potential = static_cast<double>(k);
     network.countPlaces();
     for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
                                    std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
         std::size_t expected = from;
         network.visitStates(from, to, [&](CellState& state, std::size_t place) {
             ASSERT_EQ(place, expected);
-            ASSERT_EQ(state.a, static_cast<double>(count - 1 - place));
+            ASSERT_EQ(state.potential, static_cast<double>(count - 1 - place));
             ++expected;
         });
         EXPECT_EQ(expected, to);
