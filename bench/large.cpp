@@ -1,6 +1,7 @@
 // Figures of a network of 730,000 cells (10,000 copies of the built-in one): loading its
-// description from a file, in time and in peak memory per cell, and one cycle without pacing
-// per cell on one thread and on eight.
+// description from a file, in time and in peak memory per cell, the same for building the
+// records from lines already read, and one cycle without pacing per cell on one thread and on
+// eight.
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,9 @@ void resetPeak() {
 struct Load {
     double milliseconds = 1e30;
     double bytesPerCell = 1e30;
+    // The same for building the records from the lines alone, the file already read.
+    double buildMilliseconds = 1e30;
+    double buildBytesPerCell = 1e30;
 };
 
 // Reading the file and building the cell list: the best time of three, and the least growth
@@ -72,6 +76,18 @@ Load load(const std::string& path) {
             cells = static_cast<double>(network.cellCount());
         }
         best.bytesPerCell = std::min(best.bytesPerCell, (statusBytes("VmHWM") - before) / cells);
+    }
+    const std::vector<std::string> lines = zn::batch::readLines(path);
+    for (int k = 0; k < 3; ++k) {
+        resetPeak();
+        const double before = statusBytes("VmRSS");
+        zn::Network network;
+        const Clock::time_point start = Clock::now();
+        zn::loadNetwork(network, lines);
+        best.buildMilliseconds = std::min(best.buildMilliseconds, secondsSince(start) * 1e3);
+        const double cells = static_cast<double>(network.cellCount());
+        best.buildBytesPerCell =
+            std::min(best.buildBytesPerCell, (statusBytes("VmHWM") - before) / cells);
     }
     return best;
 }
@@ -122,6 +138,8 @@ int main() {
     std::remove(path.c_str());
     std::printf("load_730k_ms: %.0f ms\n", loaded.milliseconds);
     std::printf("load_bytes_per_cell: %.0f bytes\n", loaded.bytesPerCell);
+    std::printf("build_730k_ms: %.0f ms\n", loaded.buildMilliseconds);
+    std::printf("build_bytes_per_cell: %.0f bytes\n", loaded.buildBytesPerCell);
 
     zn::SimulationHooks hooks;
     zn::Simulation simulation(hooks, zn::batch::makeNetwork(copies),

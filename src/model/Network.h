@@ -168,7 +168,7 @@ class Network {
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     NameIndex byName_;
-    std::vector<CellKind> kinds_{CellKind{}};
+    std::vector<CellKind> kinds_ = std::vector<CellKind>(1);
     // The kinds by their bits (s, a, the flags), so that -0.0 and 0.0, or two NaNs, differ
     // exactly when their arithmetic does.
     struct KindBits {
