@@ -1,4 +1,5 @@
-// The open table of short names: linear probing in a power-of-two table kept at most half full.
+// The open table of short names: linear probing in a power-of-two table kept at most three
+// quarters full.
 #include "model/NameIndex.h"
 
 namespace zn {
@@ -21,7 +22,7 @@ void NameIndex::assign(std::string_view name, TZelle* cell) {
         long_.insert_or_assign(std::string(name), cell);
         return;
     }
-    if (2 * (used_ + 1) > slots_.size())
+    if (4 * (used_ + 1) > 3 * slots_.size())
         grow();
     const std::uint64_t key = pack(name);
     const std::size_t mask = slots_.size() - 1;
