@@ -118,7 +118,10 @@ class Reader {
     void createCell() {
         defaultsMode_ = false;
         nextWord(buffer_);
-        TZelle& cell = network_.addCell(cut(nextWord(buffer_), storedNameLength));
+        const std::string name = cut(nextWord(buffer_), storedNameLength);
+        namesRepeat_ = namesRepeat_ || network_.findCell(name) != nullptr;
+        TZelle& cell = network_.addCell(name);
+        madeCells_.push_back(&cell);
         const std::int32_t row = nextInteger(buffer_, error_);
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = nextInteger(buffer_, error_);
@@ -168,7 +171,14 @@ class Reader {
         nextWord(buffer_);
         const std::string word = cut(nextWord(buffer_), lookupWordLength);
         currentSynapse_ = nullptr;
-        current_ = network_.findCell(word);
+        // The passes meet the same z lines in the same order. While every name is a cell's
+        // own, the cell of this line is the one of the same line in pass 1, and a word longer
+        // than a stored name names none.
+        if (namesRepeat_)
+            current_ = network_.findCell(word);
+        else
+            current_ = word.size() <= storedNameLength ? madeCells_[zLines_] : nullptr;
+        ++zLines_;
     }
 
     void createSynapse() {
@@ -273,6 +283,10 @@ class Reader {
     TSynapse* currentSynapse_ = nullptr;
     bool error_ = false;  // set by the number readers; nothing acts on it
     bool missingTarget_ = false;
+    // The cells of pass 1's z lines in their order, and whether any name came twice.
+    std::vector<TZelle*> madeCells_;
+    bool namesRepeat_ = false;
+    std::size_t zLines_ = 0;  // z lines met so far in pass 2
 };
 
 }  // namespace
