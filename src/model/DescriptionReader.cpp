@@ -121,7 +121,6 @@ class Reader {
         const std::string name = cut(nextWord(buffer_), storedNameLength);
         namesRepeat_ = namesRepeat_ || network_.findCell(name) != nullptr;
         TZelle& cell = network_.addCell(name);
-        madeCells_.push_back(&cell);
         const std::int32_t row = nextInteger(buffer_, error_);
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = nextInteger(buffer_, error_);
@@ -177,7 +176,7 @@ class Reader {
         if (namesRepeat_)
             current_ = network_.findCell(word);
         else
-            current_ = word.size() <= storedNameLength ? madeCells_[zLines_] : nullptr;
+            current_ = word.size() <= storedNameLength ? &network_.cellMade(zLines_) : nullptr;
         ++zLines_;
     }
 
@@ -283,8 +282,7 @@ class Reader {
     TSynapse* currentSynapse_ = nullptr;
     bool error_ = false;  // set by the number readers; nothing acts on it
     bool missingTarget_ = false;
-    // The cells of pass 1's z lines in their order, and whether any name came twice.
-    std::vector<TZelle*> madeCells_;
+    // Whether any name came twice in pass 1, where each z line made one cell.
     bool namesRepeat_ = false;
     std::size_t zLines_ = 0;  // z lines met so far in pass 2
 };

@@ -104,6 +104,8 @@ class Network {
     void clear();
 
     std::size_t cellCount() const { return cellStore_.size(); }
+    // The k-th cell made since the list was last emptied (k below cellCount()).
+    TZelle& cellMade(std::size_t k) { return cellStore_[k]; }
     std::size_t synapseCount() const { return synapseStore_.size(); }
 
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over

@@ -62,6 +62,14 @@ class RecordArena {
         return blocks_[b]->slot(0);
     }
 
+    // The k-th record made (k below size()): the first block, then blocks of one size.
+    T& operator[](std::size_t k) {
+        if (k < FirstBlockSize)
+            return *blocks_[0]->slot(k);
+        const std::size_t later = k - FirstBlockSize;
+        return *blocks_[1 + later / largeBlockSize]->slot(later % largeBlockSize);
+    }
+
   private:
     // A small network fits the first block; the blocks after it fill a large page each.
     static constexpr std::size_t largeBlockSize = largePageBytes / sizeof(T);
