@@ -115,8 +115,8 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
 
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
-        for (std::vector<Arrival>& arrivals : part.arrivals)
-            arrivals.clear();
+        for (Bucket& bucket : part.arrivals)
+            bucket.arrivals.clear();
         Random random = simulation.random;
         random.skip(firstDraw[p]);
         std::uint64_t draws = 0;
@@ -127,7 +127,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
                     return;
                 if (synapse.countdown == 1) {
                     if (steps::arrive(synapse, network.stateAt(target), synapse.target->v))
-                        part.arrivals[partOfCell(target)].push_back(
+                        part.arrivals[partOfCell(target)].arrivals.push_back(
                             {target, synapse.w, synapse.target->s});
                     return;
                 }
@@ -145,7 +145,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     // Each run of targets takes the arrivals at its cells from every run of synapses in turn.
     pool_.run([&](std::size_t j) {
         for (const Part& part : parts_) {
-            for (const Arrival& arrival : part.arrivals[j])
+            for (const Arrival& arrival : part.arrivals[j].arrivals)
                 steps::addToPotential(network.stateAt(arrival.target), arrival.threshold,
                                       arrival.weight);
         }

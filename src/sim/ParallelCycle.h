@@ -21,6 +21,9 @@ class ParallelCycle {
     void transmitSpikes(Simulation& simulation);
 
   private:
+    // Two lines, since processors fetch lines in pairs.
+    static constexpr std::size_t cacheLine = 128;
+
     // A hook call of the cell update, kept to be made in list order after the pass.
     struct Event {
         std::uint32_t place;
@@ -32,11 +35,17 @@ class ParallelCycle {
         double weight;
         double threshold;  // the target's s
     };
-    struct Part {
+    // The arrivals from one run of synapses at the cells of one part.
+    struct alignas(cacheLine) Bucket {
+        std::vector<Arrival> arrivals;
+    };
+    // Each part writes only its own; apart by whole cache lines, so that no write of one part
+    // takes a line from another.
+    struct alignas(cacheLine) Part {
         std::vector<Event> events;
         std::vector<std::uint32_t> modulating;  // cells whose weights may change, in list order
         std::vector<std::size_t> places;        // room for the spikes of one visit
-        std::vector<std::vector<Arrival>> arrivals;  // by the part that owns the target
+        std::vector<Bucket> arrivals;           // by the part that owns the target
         std::uint64_t draws = 0;
     };
 
