@@ -1,13 +1,13 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
-.PHONY: run test bench figures build bootstrap unit e2e asan fuzz clean
+.PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format clean
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
 
-run: build
-	./build/release/bin/zellnetz
+run: programs
+	./build/programs/bin/zellnetz
 
-test: unit e2e asan fuzz
+test: format unit e2e asan fuzz
 
 # The window's figures need a display: without one, all of them run under one Xvfb.
 bench: build
@@ -22,12 +22,17 @@ figures:
 bootstrap:
 	@scripts/bootstrap
 
+# The two programs alone (no tests, no benchmarks), so configuring needs no GoogleTest.
+programs: bootstrap
+	cmake --preset programs >/dev/null
+	cmake --build --preset programs
+
 build: bootstrap
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 
 unit: build
-	ctest --preset release -L unit
+	ctest --preset release -L unit --no-tests=error
 
 e2e: build
 	$(XVFB) ctest --preset release -L e2e
@@ -35,7 +40,7 @@ e2e: build
 asan: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan -L unit
+	ctest --preset asan -L unit --no-tests=error
 
 # A short run of each fuzz target, where clang is there to build them.
 fuzz: bootstrap
@@ -43,6 +48,10 @@ fuzz: bootstrap
 	    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && \
 	    FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers build/fuzz/bin; \
 	else echo "fuzz: clang++ not found, skipped"; fi
+
+# Every tracked C++ source as .clang-format says.
+format: bootstrap
+	@scripts/check-format
 
 clean:
 	rm -rf build

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
-#include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
@@ -30,9 +30,9 @@ std::string tempPath(const char* name) {
     return "/tmp/zn-bench-" + std::to_string(::getpid()) + "-" + name;
 }
 
-void writeFile(const std::vector<std::string>& lines, const std::string& path) {
+void writeFile(const zn::Text& lines, const std::string& path) {
     zn::OutputFile file(path, zn::OutputFile::Mode::Truncate);
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         file.write(line);
         file.write("\r\n");
     }
@@ -48,7 +48,7 @@ double loadMilliseconds() {
     for (int k = 0; k < 3; ++k) {
         zn::Network network;
         const Clock::time_point start = Clock::now();
-        const std::vector<std::string> lines = zn::batch::readLines(path);
+        const zn::Text lines = zn::readText(path);
         zn::loadNetwork(network, lines);
         best = std::min(best, secondsSince(start));
         if (network.cellCount() != 100010 || network.synapseCount() != 200000)
@@ -60,8 +60,8 @@ double loadMilliseconds() {
 
 // A generated network of the given number of copies of the built-in one, with its schedule.
 struct Run {
-    std::vector<std::string> description;
-    std::vector<std::string> schedule;
+    zn::Text description;
+    zn::Text schedule;
 };
 
 Run generated(std::int32_t copies) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
-#include "batch/TextLines.h"
 #include "model/DescriptionReader.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
@@ -26,9 +26,9 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void writeFile(const std::vector<std::string>& lines, const std::string& path) {
+void writeFile(const zn::Text& lines, const std::string& path) {
     zn::OutputFile file(path, zn::OutputFile::Mode::Truncate);
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         file.write(line);
         file.write("\r\n");
     }
@@ -70,14 +70,14 @@ Load load(const std::string& path) {
         {
             zn::Network network;
             const Clock::time_point start = Clock::now();
-            const std::vector<std::string> lines = zn::batch::readLines(path);
+            const zn::Text lines = zn::readText(path);
             zn::loadNetwork(network, lines);
             best.milliseconds = std::min(best.milliseconds, secondsSince(start) * 1e3);
             cells = static_cast<double>(network.cellCount());
         }
         best.bytesPerCell = std::min(best.bytesPerCell, (statusBytes("VmHWM") - before) / cells);
     }
-    const std::vector<std::string> lines = zn::batch::readLines(path);
+    const zn::Text lines = zn::readText(path);
     for (int k = 0; k < 3; ++k) {
         resetPeak();
         const double before = statusBytes("VmRSS");

@@ -29,7 +29,10 @@ int main() {
     std::unique_ptr<zn::SdlBackend> backend;
     try {
         backend = std::make_unique<zn::SdlBackend>();
-        backend->openWindow({"present", {0, 0, 1280, 1024}, false});
+        zn::WindowOptions options;
+        options.title = "present";
+        options.client = {0, 0, 1280, 1024};
+        backend->openWindow(options);
     } catch (const std::exception&) {
         std::printf("present_full_us: n/a\n");
         std::printf("present_box_us: n/a\n");

@@ -1,23 +1,19 @@
-// Splits fuzzer input into text lines at line feeds, as a description or schedule would hold.
+// Fuzzer input as a text of lines: split at line feeds, as a description or schedule would hold,
+// the piece after the last line feed a line of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "model/Text.h"
 
 namespace zn {
 
-inline std::vector<std::string> splitLines(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> lines(1);
-    for (std::size_t k = 0; k < size; ++k) {
-        if (data[k] == '\n') {
-            lines.emplace_back();
-        } else {
-            lines.back().push_back(static_cast<char>(data[k]));
-        }
-    }
-    return lines;
+inline Text splitLines(const std::uint8_t* data, std::size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    bytes.push_back('\n');
+    return Text::ofEndedLines(std::move(bytes));
 }
 
 }  // namespace zn

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/WindowIcon.h"
 #include "model/BuiltinNetwork.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
@@ -15,15 +16,16 @@ namespace zn {
 namespace {
 
 constexpr int barHeight = 17;
-// The strip at the bottom that a restart leaves alone: the cycle number lives there.
+// The strip at the bottom that a restart leaves alone (the outer frame's last 60 rows, most of
+// them below the client area); the cycle number, 80 rows above the bottom, lies in the cleared
+// box.
 constexpr int keptBottom = 60;
 
 }  // namespace
 
 TForm1::TForm1(Application& app) : TForm1(app, networkText(), scheduleText()) {}
 
-TForm1::TForm1(Application& app, std::vector<std::string> description,
-               std::vector<std::string> schedule)
+TForm1::TForm1(Application& app, Text description, Text schedule)
     : Form(app),
       StaticText1(*this, {0, 0, 99, barHeight, "Space=Einzelzyklen", clYellow, crDefault, true}),
       StaticText2(*this, {264, 0, 89, barHeight, "Zustandsausgabe", clSilver, crHandPoint, false}),
@@ -47,13 +49,14 @@ TForm1::TForm1(Application& app, std::vector<std::string> description,
       simulation_(*this, std::move(description), std::move(schedule)),
       view_(*this, simulation_),
       // A log write that fails inside a cycle ends log writing; the cycles go on.
-      log_([&app](const IoError& error) { app.reportError(error); }) {
+      log_([this](const IoError& error) { logDropped(error); }) {
     attach(view_);
     Caption = "simulation";
     Color = clWhite;
     setRestoredBounds(185, 118, 792, 573);
     setStayOnTop(true);
     setWindowState(wsMaximized);
+    setIcon(windowIcon());
 
     OnPaint = [this] { initialisieren(); };
     OnClick = [this] { neuzeichnen(); };
@@ -121,12 +124,16 @@ void TForm1::neuinitialisieren() {
     c.Pen.Color = clWhite;
     c.Rectangle(1, 1, Width(), Height() - keptBottom);
     c.Pen.Color = clBlack;
+    // Every drawing shows at once, as in a run: the cleared area and the indicator are on the
+    // window while the initialisation works.
+    application().keepAlive();
     simulation_.initialised = false;
     StaticText10.Visible = true;
     StaticText10.Cursor = crHourGlass;
     StaticText9.Cursor = crHourGlass;
     Cursor = crHourGlass;
     view_.drawTopBar();
+    application().keepAlive();
     initialisieren();
     StaticText10.Visible = false;
     StaticText10.Cursor = crDefault;
@@ -187,6 +194,15 @@ void TForm1::logende() {
     StaticText6.Visible = false;
     StaticText5.Visible = false;
     simulation_.settings.logActive = false;
+    view_.drawTopBar();
+}
+
+void TForm1::logDropped(const IoError& error) {
+    application().reportError(error);
+    // The captions say what is so: the log is closed and may be opened again.
+    StaticText4.Visible = true;
+    StaticText6.Visible = false;
+    StaticText5.Visible = false;
     view_.drawTopBar();
 }
 

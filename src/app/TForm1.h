@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "output/Log.h"
 #include "platform/Form.h"
@@ -23,9 +22,8 @@ class Application;
 class TForm1 : public Form, public ViewWindow, public ViewHooks {
   public:
     explicit TForm1(Application& app);
-    // The same window over another description and schedule (lines without line ends).
-    TForm1(Application& app, std::vector<std::string> description,
-           std::vector<std::string> schedule);
+    // The same window over another description and schedule.
+    TForm1(Application& app, Text description, Text schedule);
 
     StaticText StaticText1;
     StaticText StaticText2;
@@ -76,6 +74,8 @@ class TForm1 : public Form, public ViewWindow, public ViewHooks {
     // to restore the window.
     template <class Write>
     void reported(Write&& write);
+    // The log step could not write: the log is dropped and its captions go back to "closed".
+    void logDropped(const IoError& error);
 
     Simulation simulation_;
     NetworkView view_;

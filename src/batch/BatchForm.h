@@ -2,9 +2,6 @@
 // are, with the batch observers told of every cycle and firing.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "app/TForm1.h"
 #include "batch/BatchHooks.h"
 
@@ -12,8 +9,7 @@ namespace zn::batch {
 
 class BatchForm : public TForm1 {
   public:
-    BatchForm(Application& app, std::vector<std::string> description,
-              std::vector<std::string> schedule)
+    BatchForm(Application& app, Text description, Text schedule)
         : TForm1(app, std::move(description), std::move(schedule)) {
         observers.watch(simulation());
     }

@@ -14,7 +14,7 @@ namespace {
 
 class PlainEngine : public Engine {
   public:
-    PlainEngine(std::vector<std::string> description, std::vector<std::string> schedule)
+    PlainEngine(Text description, Text schedule)
         : simulation_(hooks_, std::move(description), std::move(schedule)) {
         hooks_.observers.watch(simulation_);
     }
@@ -33,7 +33,7 @@ class PlainEngine : public Engine {
 
 class HeadlessWindow : public WindowEngine {
   public:
-    HeadlessWindow(std::vector<std::string> description, std::vector<std::string> schedule)
+    HeadlessWindow(Text description, Text schedule)
         : backend_(new HeadlessBackend()),
           app_(std::unique_ptr<Backend>(backend_)),
           form_(app_.CreateForm<BatchForm>(std::move(description), std::move(schedule))) {}
@@ -50,12 +50,12 @@ class HeadlessWindow : public WindowEngine {
 
     // The writers of the print command, on the window's canvas as the command finds it; the
     // command's busy indicator lies in the strip above the printed rows, so it changes nothing.
-    void print(const std::string& path, bool bitmap) override {
+    void print(OutputFile& file, bool bitmap) override {
         if (bitmap)
-            writeBitmapFile(form_.Canvas(), form_.Width(), form_.Height(), path);
+            writeBitmapFile(form_.Canvas(), form_.Width(), form_.Height(), file);
         else
             writePrintFile(form_.Canvas(), form_.Width(), form_.Height(),
-                           form_.simulation().settings, path);
+                           form_.simulation().settings, file);
     }
 
   private:
@@ -71,13 +71,11 @@ class HeadlessWindow : public WindowEngine {
 
 }  // namespace
 
-std::unique_ptr<Engine> makePlainEngine(std::vector<std::string> description,
-                                        std::vector<std::string> schedule) {
+std::unique_ptr<Engine> makePlainEngine(Text description, Text schedule) {
     return std::make_unique<PlainEngine>(std::move(description), std::move(schedule));
 }
 
-std::unique_ptr<WindowEngine> makeWindowEngine(std::vector<std::string> description,
-                                               std::vector<std::string> schedule) {
+std::unique_ptr<WindowEngine> makeWindowEngine(Text description, Text schedule) {
     return std::make_unique<HeadlessWindow>(std::move(description), std::move(schedule));
 }
 

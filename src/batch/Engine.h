@@ -4,13 +4,14 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "batch/BatchHooks.h"
+#include "model/Text.h"
 
 namespace zn {
 class Simulation;
 class Canvas;
+class OutputFile;
 }  // namespace zn
 
 namespace zn::batch {
@@ -31,19 +32,17 @@ class Engine {
     virtual std::string firstError() const = 0;
 };
 
-std::unique_ptr<Engine> makePlainEngine(std::vector<std::string> description,
-                                        std::vector<std::string> schedule);
+std::unique_ptr<Engine> makePlainEngine(Text description, Text schedule);
 
 // The window's engine also gives the pictures of the window.
 class WindowEngine : public Engine {
   public:
     virtual const Canvas& clientArea() const = 0;
-    // What the window's print command writes, into `path`; the bitmap variant when `bitmap` is
+    // What the window's print command writes, into `file`; the bitmap variant when `bitmap` is
     // set. Throws IoError when it cannot be written.
-    virtual void print(const std::string& path, bool bitmap) = 0;
+    virtual void print(OutputFile& file, bool bitmap) = 0;
 };
 
-std::unique_ptr<WindowEngine> makeWindowEngine(std::vector<std::string> description,
-                                               std::vector<std::string> schedule);
+std::unique_ptr<WindowEngine> makeWindowEngine(Text description, Text schedule);
 
 }  // namespace zn::batch

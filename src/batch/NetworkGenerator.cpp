@@ -2,11 +2,15 @@
 #include "batch/NetworkGenerator.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/BuiltinNetwork.h"
+#include "model/Network.h"
+#include "platform/Memory.h"
 
 namespace zn::batch {
 
@@ -23,7 +27,7 @@ struct Words {
 };
 
 // "k name rest": the built-in lines put single spaces between their words.
-Words splitNameLine(const std::string& line) {
+Words splitNameLine(std::string_view line) {
     Words words;
     const std::size_t first = line.find(' ');
     words.keyword = line.substr(0, first);
@@ -33,6 +37,19 @@ Words splitNameLine(const std::string& line) {
     return words;
 }
 
+// The lines of a text being made, each ended by a line feed as it is added.
+class Lines {
+  public:
+    void push_back(std::string_view line) {
+        bytes_.append(line);
+        bytes_.push_back('\n');
+    }
+    Text text() { return Text::ofEndedLines(std::move(bytes_)); }
+
+  private:
+    std::string bytes_;
+};
+
 // Concatenation by appending: the operator chains trip a false warning of the optimiser.
 std::string join(std::initializer_list<std::string_view> parts) {
     std::string text;
@@ -41,14 +58,14 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-bool isDefaultsStart(const std::string& line) {
+bool isDefaultsStart(std::string_view line) {
     return !line.empty() && line[0] == 'f';
 }
 
 // The cells of the built-in description in the order of their z lines.
 std::unordered_map<std::string, std::int32_t> cellIndices() {
     std::unordered_map<std::string, std::int32_t> indices;
-    for (const std::string& line : networkText()) {
+    for (const std::string_view line : networkText()) {
         if (isDefaultsStart(line))
             break;
         if (!line.empty() && line[0] == 'z')
@@ -68,6 +85,12 @@ std::string shiftRow(const std::string& rest, std::int32_t shift) {
         {" ", std::to_string(row + shift), end == std::string::npos ? "" : rest.substr(end)});
 }
 
+// What one cell and one synapse cost once loaded, beyond their records: the name index, the
+// orders in which the cycle walks them, the reader's list of what it made, and the text's line.
+constexpr std::uint64_t cellBytes = sizeof(TZelle) + sizeof(CellState) + 96 + 24;
+constexpr std::uint64_t synapseBytes = sizeof(TSynapse) + 24 + 16;
+constexpr std::uint64_t gigabyte = 1 << 30;
+
 }  // namespace
 
 std::string copyName(std::int32_t copy, std::int32_t index, const std::string& original) {
@@ -83,14 +106,14 @@ std::string copyName(std::int32_t copy, std::int32_t index, const std::string& o
     return name;
 }
 
-std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSynapses) {
+Text makeNetwork(std::int32_t copies, std::int32_t extraSynapses) {
     const auto indices = cellIndices();
     const auto cellsPerCopy = static_cast<std::int32_t>(indices.size());
-    const std::vector<std::string>& text = networkText();
-    std::vector<std::string> lines;
+    const Text& text = networkText();
+    Lines lines;
     lines.push_back(join({" ", std::to_string(copies), " copies of the built-in network"}));
     for (std::int32_t copy = 0; copy < copies; ++copy) {
-        for (const std::string& line : text) {
+        for (const std::string_view line : text) {
             if (isDefaultsStart(line))
                 break;
             if (line.empty() || (line[0] != 'z' && line[0] != 'c')) {
@@ -118,28 +141,42 @@ std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSyna
         }
     }
     bool defaults = false;
-    for (const std::string& line : text) {
+    for (const std::string_view line : text) {
         defaults = defaults || isDefaultsStart(line);
         if (defaults)
             lines.push_back(line);
     }
-    return lines;
+    return lines.text();
 }
 
-std::vector<std::string> makeSchedule(std::int32_t copies) {
+std::string generatedSizeError(std::int32_t copies, std::int32_t extraSynapses) {
+    const std::uint64_t cells = 73 * static_cast<std::uint64_t>(copies);
+    const std::uint64_t synapses =
+        135 * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(extraSynapses);
+    const std::uint64_t needed = cells * cellBytes + synapses * synapseBytes;
+    const std::uint64_t available = availableMemory();
+    if (needed <= available)
+        return {};
+    return "options '--copies' and '--extra-synapses' ask for a network of " +
+           std::to_string(cells) + " cells and " + std::to_string(synapses) +
+           " synapses, which needs about " + std::to_string(needed / gigabyte + 1) +
+           " GB of memory; " + std::to_string(available / gigabyte) + " GB are available";
+}
+
+Text makeSchedule(std::int32_t copies) {
     const auto indices = cellIndices();
     std::vector<std::string> words;
-    for (const std::string& line : scheduleText()) {
+    for (const std::string_view line : scheduleText()) {
         if (line.empty() || line[0] == ' ')
             continue;
         std::size_t start = 0;
         while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
             const std::size_t end = line.find(' ', start);
-            words.push_back(line.substr(start, end - start));
+            words.emplace_back(line.substr(start, end - start));
             start = end;
         }
     }
-    std::vector<std::string> lines;
+    Lines lines;
     for (std::size_t k = 0; k + 1 < words.size() && words[k] != "."; k += 2) {
         const std::string& name = words[k];
         const std::string& cycle = words[k + 1];
@@ -152,7 +189,7 @@ std::vector<std::string> makeSchedule(std::int32_t copies) {
             lines.push_back(join({copyName(copy, found->second, name), " ", cycle, " "}));
     }
     lines.push_back(". ");
-    return lines;
+    return lines.text();
 }
 
 }  // namespace zn::batch

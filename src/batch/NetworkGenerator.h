@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "model/Text.h"
 
 namespace zn::batch {
 
@@ -18,10 +19,14 @@ std::string copyName(std::int32_t copy, std::int32_t index, const std::string& o
 // A description of `copies` copies of the built-in network, copy k lying 34 k rows further
 // down, followed by the built-in defaults section once. Each extra synapse, of weight 0, joins
 // a cell to the same cell of the next copy (round the copies, then along the cells).
-std::vector<std::string> makeNetwork(std::int32_t copies, std::int32_t extraSynapses = 0);
+Text makeNetwork(std::int32_t copies, std::int32_t extraSynapses = 0);
+
+// Why the network of so many copies and extra synapses cannot be made on this machine (its text
+// and records would not fit in the memory now available), or nothing when it can.
+std::string generatedSizeError(std::int32_t copies, std::int32_t extraSynapses);
 
 // The built-in schedule with each stimulus given to the cell in every copy, stop mark and end
 // kept once.
-std::vector<std::string> makeSchedule(std::int32_t copies);
+Text makeSchedule(std::int32_t copies);
 
 }  // namespace zn::batch

@@ -1,232 +1,322 @@
-// The batch program's option parser: "--name value", "--name=value", and the few options whose
-// file name may be left out to take the hidden command's own.
+// The batch program's options on CLI11: one function per group of the help text, each option
+// with its example; relations between options are set once every group is there.
 #include "batch/Options.h"
 
-#include <charconv>
-#include <cstdint>
-#include <functional>
-#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "batch/Figure.h"
+#include "batch/NetworkGenerator.h"
+#include "cli/CommandLine.h"
 
 namespace zn::batch {
 
 namespace {
 
-enum class Value { none, required, optional };
+constexpr const char* programName = "zellnetz-batch";
+constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
 
-struct OptionRule {
-    std::string_view name;
-    Value value;
-    std::string_view fallback;  // the file an optional value stands for when left out
-    std::function<std::string(Options&, const std::string&)> apply;
+// The app being built, the options it fills in, and the options that name files to write.
+struct Setup {
+    CLI::App& app;
+    Options& options;
+    std::vector<CLI::Option*> outputs;
+    std::vector<CLI::Option*> runOnly;  // meaningless without a run: refused with --check
+
+    // A file to write, named by the option's value; with a fallback, the value may be left out.
+    CLI::Option* output(const std::string& name, std::optional<std::string>& target,
+                        const std::string& help, const std::string& fallback = {}) {
+        Options& o = options;
+        CLI::Option* option = app.add_option_function<std::string>(
+            name,
+            [name, fallback, &target, &o](const std::string& value) {
+                if (value.empty() && fallback.empty())
+                    throw CLI::ValidationError(name, "needs a file name, not an empty one");
+                target = value.empty() ? fallback : value;
+                o.outputs.push_back({name, *target});
+            },
+            help);
+        if (fallback.empty()) {
+            option->type_name("FILE");
+        } else {
+            option->type_name("[FILE]")->expected(0, 1);
+        }
+        outputs.push_back(option);
+        return option;
+    }
 };
 
-// A count from min to max, or the message saying what was expected.
-std::string parseCount(std::string_view option, const std::string& text, std::int32_t min,
-                       std::int32_t& out, std::int32_t max = INT32_MAX) {
-    std::int32_t value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (text.empty() || error != std::errc() || end != last || value < min || value > max)
-        return "option '--" + std::string(option) + "' expects a whole number from " +
-               std::to_string(min) + " to " + std::to_string(max) + ", not '" + text + "'";
-    out = value;
-    return {};
+void addRunOptions(Setup& s) {
+    CLI::App& app = s.app;
+    Options& o = s.options;
+    const char* group = "What to run (default: the built-in network and schedule to its end)";
+    app.add_option("--network", o.network, "network description to load,\ne.g. --network mynet.txt")
+        ->type_name("FILE")
+        ->group(group);
+    app.add_option("--schedule", o.schedule,
+                   "stimulus schedule to follow,\ne.g. --schedule stimuli.txt")
+        ->type_name("FILE")
+        ->group(group);
+    s.runOnly.push_back(
+        cli::addWholeNumber<std::int32_t>(app, "--cycles", o.cycles, 0, largest,
+                                          "run N single cycles instead, past stop marks and the\n"
+                                          "schedule's end, e.g. --cycles 200")
+            ->group(group));
+    s.runOnly.push_back(app.add_flag_callback(
+                               "--no-pacing", [&o] { o.pacing = false; },
+                               "leave out the pause at the start of every cycle,\n"
+                               "e.g. --no-pacing --spikes spikes.csv")
+                            ->disable_flag_override()
+                            ->group(group));
+    s.runOnly.push_back(cli::addWholeNumber<std::uint64_t>(
+                            app, "--seed", o.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+                            "the random generator's start (default 0, as in the\n"
+                            "window), e.g. --seed 42")
+                            ->group(group));
+    s.runOnly.push_back(
+        cli::addWholeNumber<std::int32_t>(app, "--transmit-percent", o.transmitPercent, 0, 100,
+                                          "a spike in flight moves on with the chance (P + 1) %\n"
+                                          "per cycle, always from 99 (default 100, as in the\n"
+                                          "window), e.g. --transmit-percent 50")
+            ->type_name("P")
+            ->group(group));
 }
 
-const std::vector<OptionRule>& rules() {
-    using O = Options;
-    using S = const std::string&;
-    static const std::vector<OptionRule> table = {
-        {"network", Value::required, "",
-         [](O& o, S v) {
-             o.network = v;
-             return std::string();
-         }},
-        {"schedule", Value::required, "",
-         [](O& o, S v) {
-             o.schedule = v;
-             return std::string();
-         }},
-        {"cycles", Value::required, "",
-         [](O& o, S v) {
-             std::int32_t n = 0;
-             std::string error = parseCount("cycles", v, 0, n);
-             if (error.empty())
-                 o.cycles = n;
-             return error;
-         }},
-        {"no-pacing", Value::none, "",
-         [](O& o, S) {
-             o.pacing = false;
-             return std::string();
-         }},
-        {"threads", Value::required, "",
-         [](O& o, S v) {
-             std::int32_t n = 0;
-             std::string error = parseCount("threads", v, 1, n, maxThreads);
-             if (error.empty())
-                 o.threads = n;
-             return error;
-         }},
-        {"quiet", Value::none, "",
-         [](O& o, S) {
-             o.quiet = true;
-             return std::string();
-         }},
-        {"help", Value::none, "",
-         [](O& o, S) {
-             o.help = true;
-             return std::string();
-         }},
-        {"spikes", Value::required, "",
-         [](O& o, S v) {
-             o.spikes = v;
-             return std::string();
-         }},
-        {"trace", Value::required, "",
-         [](O& o, S v) {
-             o.trace = v;
-             return std::string();
-         }},
-        {"dump", Value::optional, "zustand.txt",
-         [](O& o, S v) {
-             o.dump = v;
-             return std::string();
-         }},
-        {"pcl", Value::optional, "bild.pcl",
-         [](O& o, S v) {
-             o.pcl = v;
-             return std::string();
-         }},
-        {"bmp", Value::optional, "bild.bmp",
-         [](O& o, S v) {
-             o.bmp = v;
-             return std::string();
-         }},
-        {"png", Value::required, "",
-         [](O& o, S v) {
-             o.png = v;
-             return std::string();
-         }},
-        {"raster", Value::required, "",
-         [](O& o, S v) {
-             o.raster = v;
-             return std::string();
-         }},
-        {"make-network", Value::required, "",
-         [](O& o, S v) {
-             o.makeNetwork = v;
-             return std::string();
-         }},
-        {"make-schedule", Value::required, "",
-         [](O& o, S v) {
-             o.makeSchedule = v;
-             return std::string();
-         }},
-        {"copies", Value::required, "",
-         [](O& o, S v) { return parseCount("copies", v, 1, o.copies); }},
-        {"extra-synapses", Value::required, "",
-         [](O& o, S v) { return parseCount("extra-synapses", v, 0, o.extraSynapses); }},
-    };
-    return table;
+void addDataOptions(Setup& s) {
+    CLI::App& app = s.app;
+    Options& o = s.options;
+    const char* group = "Data files (CSV: comma-separated, LF line ends, UTF-8)";
+    s.output("--spikes", o.spikes,
+             "one row cycle,id,cell per firing; id is the cell's place\n"
+             "in the cell list from 0, e.g. --spikes spikes.csv")
+        ->group(group);
+    s.output("--cells", o.cells,
+             "one row id,name,row,column,threshold,refractory per cell,\n"
+             "e.g. --cells cells.csv")
+        ->group(group);
+    CLI::Option* trace = s.output("--trace", o.trace,
+                                  "rows cycle,id,cell,potential,refractoryLeft after each\n"
+                                  "cycle, e.g. --trace trace.csv")
+                             ->group(group);
+    app.add_option("--trace-cells", o.traceCells,
+                   "trace only these cells (with --trace),\ne.g. --trace-cells AA,st,id1")
+        ->type_name("NAME,...")
+        ->delimiter(',')
+        ->needs(trace)
+        ->group(group);
+    cli::addWholeNumber<std::int32_t>(app, "--trace-every", o.traceEvery, 1, largest,
+                                      "trace only cycles 0, K, 2K, ... (with --trace),\n"
+                                      "e.g. --trace-every 10")
+        ->type_name("K")
+        ->needs(trace)
+        ->group(group);
+    s.output("--counts", o.counts,
+             "rows id,cell,firings,per1000cycles: each cell's firings and\n"
+             "its rate per 1,000 cycles, e.g. --counts counts.csv")
+        ->group(group);
+}
+
+// A figure's file: its extension says which of the formats to write.
+CLI::Validator figureFile() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            if (figureFormatOf(path))
+                return {};
+            return "'" + path +
+                   "' ends in none of .png, .svg, .pdf (the extension picks the format)";
+        },
+        "", "figure file");
+}
+
+void addPictureOptions(Setup& s) {
+    Options& o = s.options;
+    const char* group = "Pictures, and the window's files, at the end of the run";
+    s.output("--dump", o.dump, "state dump (default zustand.txt), e.g. --dump=end.txt",
+             "zustand.txt")
+        ->group(group);
+    s.output("--pcl", o.pcl, "printer raster of the window (default bild.pcl), e.g. --pcl",
+             "bild.pcl")
+        ->group(group);
+    s.output("--bmp", o.bmp, "bitmap of the window (default bild.bmp), e.g. --bmp=end.bmp",
+             "bild.bmp")
+        ->group(group);
+    s.output("--png", o.png, "the window's client area as PNG, e.g. --png end.png")->group(group);
+    s.output("--raster", o.figures.raster,
+             "spike raster plot; the extension picks PNG, SVG or PDF\n"
+             "e.g. --raster raster.svg")
+        ->check(figureFile())
+        ->group(group);
+    CLI::Option* plot = s.output("--plot", o.figures.plot,
+                                 "the potential of each --plot-cells cell over the\n"
+                                 "cycles, one panel per cell; the extension picks PNG,\n"
+                                 "SVG or PDF, e.g. --plot potential.pdf")
+                            ->check(figureFile())
+                            ->group(group);
+    CLI::Option* cells = s.app
+                             .add_option("--plot-cells", o.figures.plotCells,
+                                         "the cells of --plot, by name, e.g. --plot-cells AA,st")
+                             ->delimiter(',')
+                             ->type_name("NAMES")
+                             ->group(group);
+    plot->needs(cells);
+    cells->needs(plot);
+    s.runOnly.push_back(cells);
+    s.runOnly.push_back(s.app
+                            .add_option("--snapshots", o.figures.snapshots,
+                                        "the window (as --png) at every stop of the schedule,\n"
+                                        "one PNG per stop named by cycle, in a folder made\n"
+                                        "when missing, e.g. --snapshots pictures")
+                            ->type_name("DIR")
+                            ->group(group));
+}
+
+void addGeneratorOptions(Setup& s) {
+    CLI::App& app = s.app;
+    Options& o = s.options;
+    const char* group = "Generated networks (written, then the program ends)";
+    CLI::Option* make = s.output("--make-network", o.makeNetwork,
+                                 "the built-in description, a template to edit; with\n"
+                                 "--copies, repeated with renamed cells,\n"
+                                 "e.g. --make-network mynet.txt")
+                            ->group(group);
+    s.output("--make-schedule", o.makeSchedule,
+             "the built-in schedule for every copy (with\n"
+             "--make-network), e.g. --make-schedule stimuli.txt")
+        ->needs(make)
+        ->group(group);
+    cli::addWholeNumber<std::int32_t>(app, "--copies", o.copies, 1, maxCopies,
+                                      "number of copies (default 1; with --make-network),\n"
+                                      "e.g. --copies 1000")
+        ->needs(make)
+        ->group(group);
+    cli::addWholeNumber<std::int32_t>(app, "--extra-synapses", o.extraSynapses, 0, largest,
+                                      "further synapses of weight 0 between copies\n"
+                                      "(default 0; with --make-network),\n"
+                                      "e.g. --extra-synapses 15050")
+        ->needs(make)
+        ->group(group);
+    // A generated network is written instead of a run: nothing of a run goes with it.
+    for (CLI::Option* run : s.runOnly)
+        make->excludes(run);
+    for (CLI::Option* output : s.outputs) {
+        if (output != make && output->get_name() != "--make-schedule")
+            make->excludes(output);
+    }
+}
+
+void addCheckOptions(Setup& s) {
+    CLI::Option* check = s.app
+                             .add_flag("--check", s.options.check,
+                                       "read the description and schedule, report their faults\n"
+                                       "with line numbers, run nothing and write nothing,\n"
+                                       "e.g. --check --network mynet.txt --schedule stimuli.txt")
+                             ->disable_flag_override()
+                             ->group("Checking a description");
+    for (CLI::Option* output : s.outputs)
+        check->excludes(output);
+    for (CLI::Option* run : s.runOnly)
+        check->excludes(run);
+}
+
+void addOtherOptions(Setup& s) {
+    s.app.add_flag("--quiet", s.options.quiet, "no progress line on standard error, e.g. --quiet")
+        ->disable_flag_override()
+        ->group("Other");
+    cli::addStandardFlags(s.app, programName, "Other");
+}
+
+void build(CLI::App& app, Options& options) {
+    cli::setUp(app, programName);
+    app.description("Runs the network without a window and writes what it did as files.");
+    app.footer(
+        "Exit status: 0 done (--check: no faults); 1 --check found warnings only; 2 bad\n"
+        "options, unreadable or unwritable files, a network whose synapse names a missing\n"
+        "cell (the report is in protokoll.txt), or --check found errors.");
+    Setup setup{app, options, {}, {}};
+    addRunOptions(setup);
+    addDataOptions(setup);
+    addPictureOptions(setup);
+    addGeneratorOptions(setup);
+    addCheckOptions(setup);
+    addOtherOptions(setup);
 }
 
 }  // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& arguments) {
     ParseResult result;
-    for (std::size_t k = 0; k < arguments.size(); ++k) {
-        const std::string& argument = arguments[k];
-        if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
-            result.error = "unexpected argument '" + argument + "' (options begin with --)";
-            return result;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name =
-            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionRule* rule = nullptr;
-        for (const OptionRule& candidate : rules()) {
-            if (candidate.name == name)
-                rule = &candidate;
-        }
-        if (!rule) {
-            result.error = "unknown option '--" + name + "'";
-            return result;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            if (rule->value == Value::none) {
-                result.error = "option '--" + name + "' takes no value";
-                return result;
-            }
-            value = argument.substr(equals + 1);
-            if (value.empty()) {
-                result.error = "option '--" + name + "' needs a value after '='";
-                return result;
-            }
-        } else if (rule->value == Value::required) {
-            if (k + 1 >= arguments.size()) {
-                result.error = "option '--" + name + "' needs a value";
-                return result;
-            }
-            value = arguments[++k];
-        } else if (rule->value == Value::optional) {
-            value = rule->fallback;
-        }
-        std::string error = rule->apply(result.options, value);
-        if (!error.empty()) {
-            result.error = std::move(error);
-            return result;
-        }
+    CLI::App app;
+    build(app, result.options);
+    const cli::Outcome outcome = cli::parse(app, arguments);
+    switch (outcome.kind) {
+        case cli::Outcome::Kind::refused:
+            result.error = outcome.text;
+            break;
+        case cli::Outcome::Kind::help:
+        case cli::Outcome::Kind::version:
+            result.text = outcome.text;
+            break;
+        case cli::Outcome::Kind::run:
+            break;
     }
-    const Options& o = result.options;
-    if (o.makeSchedule && !o.makeNetwork)
-        result.error = "option '--make-schedule' goes with '--make-network'";
     return result;
 }
 
 std::string helpText() {
-    return "Usage: zellnetz-batch [options]\n"
-           "Runs the network without a window and writes what it did as files.\n"
-           "\n"
-           "What to run (default: the built-in network and schedule, until the schedule ends):\n"
-           "  --network FILE       network description, e.g. --network mynet.txt\n"
-           "  --schedule FILE      stimulus schedule, e.g. --schedule stimuli.txt\n"
-           "  --cycles N           run N single cycles instead, e.g. --cycles 200\n"
-           "  --no-pacing          leave out the pause at the start of every cycle\n"
-           "  --threads N          threads for the cycle of a large network (default: the\n"
-           "                       machine's cores; results are the same for every N),\n"
-           "                       e.g. --threads 8\n"
-           "\n"
-           "What to write:\n"
-           "  --spikes FILE        one row cycle,cell per firing, e.g. --spikes spikes.csv\n"
-           "  --trace FILE         per cycle and cell: cycle,cell,potential,refractoryLeft,\n"
-           "                       e.g. --trace trace.csv\n"
-           "  --dump[=FILE]        state dump at the end (default zustand.txt),\n"
-           "                       e.g. --dump=end.txt\n"
-           "  --pcl[=FILE]         printer raster of the window at the end (default bild.pcl),\n"
-           "                       e.g. --pcl\n"
-           "  --bmp[=FILE]         bitmap of the window at the end (default bild.bmp),\n"
-           "                       e.g. --bmp=end.bmp\n"
-           "  --png FILE           the window's client area at the end, e.g. --png end.png\n"
-           "  --raster FILE        spike raster plot, e.g. --raster raster.png\n"
-           "\n"
-           "Generated networks (written, then the program ends):\n"
-           "  --make-network FILE  the built-in network repeated with renamed cells,\n"
-           "                       e.g. --make-network big.txt --copies 1000\n"
-           "  --make-schedule FILE the built-in schedule for every copy,\n"
-           "                       e.g. --make-schedule big-schedule.txt\n"
-           "  --copies N           number of copies (default 1), e.g. --copies 100\n"
-           "  --extra-synapses N   further synapses of weight 0 between copies (default 0),\n"
-           "                       e.g. --extra-synapses 15050\n"
-           "\n"
-           "Other:\n"
-           "  --quiet              no progress line on standard error\n"
-           "  --help               this text\n"
-           "\n"
-           "Exit status: 0 done, 2 bad options, unreadable or unwritable files, or a network\n"
-           "whose synapse names a missing cell (the report is in the protocol file).\n";
+    Options unused;
+    CLI::App app;
+    build(app, unused);
+    return app.help();
+}
+
+std::string sameFileProblem(const std::vector<OutputPath>& outputs) {
+    std::vector<std::pair<std::filesystem::path, const OutputPath*>> seen;
+    for (const OutputPath& output : outputs) {
+        if (output.path == "-")
+            continue;
+        // The same file however it is named: "a.csv", "./a.csv", a link to it.
+        std::error_code failed;
+        std::filesystem::path file = std::filesystem::absolute(output.path, failed);
+        if (!failed)
+            file = std::filesystem::weakly_canonical(file, failed);
+        if (failed)
+            file = output.path;
+        for (const auto& [path, earlier] : seen) {
+            if (path == file)
+                return earlier->option + " and " + output.option + " both write " + output.path;
+        }
+        seen.emplace_back(file, &output);
+    }
+    return {};
+}
+
+std::string outputPathProblem(const std::string& path) {
+    if (path == "-")
+        return {};
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        if (S_ISDIR(target.st_mode))
+            return "it is a folder";
+        if (::access(path.c_str(), W_OK) == 0)
+            return {};
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    struct stat place {};
+    if (::stat(folder.c_str(), &place) != 0)
+        return "folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(place.st_mode))
+        return folder + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "folder " + folder + ": " + std::strerror(errno);
+    return {};
 }
 
 }  // namespace zn::batch

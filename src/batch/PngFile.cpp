@@ -41,13 +41,17 @@ std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int 
 }
 
 void writePng(const Canvas& canvas, const std::string& path) {
+    OutputFile file(path, OutputFile::Mode::Replace);
+    writePng(canvas, file);
+    file.close();
+}
+
+void writePng(const Canvas& canvas, OutputFile& file) {
     const std::vector<std::uint8_t> bytes =
         encodePng(canvas.data(), canvas.width(), canvas.height());
     if (bytes.empty())
-        throw IoError(path, "the PNG encoder failed");
-    OutputFile file(path, OutputFile::Mode::Replace);
+        throw IoError(file.name(), "the PNG encoder failed");
     file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    file.close();
 }
 
 }  // namespace zn::batch

@@ -7,7 +7,8 @@
 
 namespace zn {
 class Canvas;
-}
+class OutputFile;
+}  // namespace zn
 
 namespace zn::batch {
 
@@ -17,5 +18,7 @@ std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int 
 // The whole canvas as an 8-bit RGB PNG. Replaces the file only once it is complete; throws
 // IoError naming the file and the reason.
 void writePng(const Canvas& canvas, const std::string& path);
+// The same into a file open for it, leaving the file open.
+void writePng(const Canvas& canvas, OutputFile& file);
 
 }  // namespace zn::batch

@@ -4,12 +4,18 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "batch/BatchHooks.h"
 
 namespace zn::batch {
 
-// Quiet for the first second; then the cycle reached, rewritten in place a few times a second.
+// "zellnetz-batch: cycle 4000 (40 %), 2000 cycles/s, 0:03 left" after `done` of `planned`
+// cycles (planned 0: the end is not known, so neither share nor time left is shown).
+std::string progressLine(std::int32_t cycle, std::int64_t done, std::int64_t planned,
+                         double seconds);
+
+// Quiet for the first second; then the line, rewritten in place a few times a second.
 class Progress : public CycleObserver {
   public:
     using Clock = std::chrono::steady_clock;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace zn {
 
@@ -121,13 +123,13 @@ std::vector<std::string> buildNetworkText() {
 
 }  // namespace
 
-const std::vector<std::string>& networkText() {
-    static const std::vector<std::string> text = buildNetworkText();
+const Text& networkText() {
+    static const Text text(buildNetworkText());
     return text;
 }
 
-const std::vector<std::string>& scheduleText() {
-    static const std::vector<std::string> text = {
+const Text& scheduleText() {
+    static const Text text = {
         "AA 0 st 10 id1 70 ie1 140 ir1 215 it1 290 ii1 360 ",
         " \xE4h als Pause realisiert ",
         "it1 580 ii1 655 ik1 730 *** 1000 ",

@@ -1,19 +1,19 @@
 // The network that the system carries as constant text: its title, its description and its
-// stimulus schedule, one Windows-1252 string per line without line ends.
+// stimulus schedule, Windows-1252 bytes.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "model/Text.h"
 
 namespace zn {
 
 inline constexpr std::string_view title = "Alzheimer-Demenz";
 
 // 312 lines; the last one is the end line "<<<".
-const std::vector<std::string>& networkText();
+const Text& networkText();
 
 // 4 lines.
-const std::vector<std::string>& scheduleText();
+const Text& scheduleText();
 
 }  // namespace zn

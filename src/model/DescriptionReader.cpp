@@ -2,6 +2,8 @@
 // sets their parameters; pass 2 creates the synapses, which may name cells of later lines.
 #include "model/DescriptionReader.h"
 
+#include <array>
+
 #include "model/Words.h"
 #include "model/Wrapping.h"
 
@@ -20,9 +22,39 @@ std::string cut(std::string word, std::size_t length) {
     return word;
 }
 
+// The records of one kind in the order they were made, and for each field that lines of every
+// record fill, how many of the oldest records such a line has filled. A record once filled stays
+// filled: explicit values go only to the newest cell or synapse, and none made before a filling
+// line becomes the current one again. So each filling line visits only the records made since
+// the last one, and reading stays linear in the text.
+template <typename Record, std::size_t fields>
+class Made {
+  public:
+    void add(Record& record) { records_.push_back(&record); }
+
+    // Fills field `field` of the records not yet filled. A value equal to the unset mark would
+    // change nothing (a twin, v with vRest or w0 with w, equals its field while that is unset),
+    // so it leaves the records to the next filling line.
+    template <typename Fill>
+    void fill(std::size_t field, bool unsetValue, Fill fillOne) {
+        if (unsetValue)
+            return;
+        for (std::size_t k = filled_[field]; k < records_.size(); ++k)
+            fillOne(*records_[k]);
+        filled_[field] = records_.size();
+    }
+
+  private:
+    std::vector<Record*> records_;
+    std::array<std::size_t, fields> filled_{};
+};
+
+enum CellField : std::size_t { fieldA, fieldS, fieldVRest, fieldG, fieldH, fieldR, cellFields };
+enum SynapseField : std::size_t { fieldD, fieldW, fieldI, fieldM, fieldL, synapseFields };
+
 class Reader {
   public:
-    Reader(Network& network, const std::vector<std::string>& text, const LoadOptions& options)
+    Reader(Network& network, const Text& text, const LoadOptions& options)
         : network_(network), text_(text), options_(options) {}
 
     bool run() {
@@ -38,10 +70,12 @@ class Reader {
         // Only lines of this pass's block can have a current cell.
         current_ = nullptr;
         currentSynapse_ = nullptr;
-        for (const std::string& line : text_) {
+        lineNumber_ = 0;
+        for (const std::string_view line : text_) {
+            ++lineNumber_;
             if (line == "<<<")
                 break;
-            buffer_.assign(line, 0, maxLineLength);
+            buffer_.assign(line.substr(0, maxLineLength));
             if (buffer_.empty())
                 continue;
             asRead_ = buffer_;
@@ -62,19 +96,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal([](TZelle& c) -> double& { return c.a; }, false);
+                setCellReal(fieldA, &TZelle::a, nullptr);
                 break;
             case 's':
-                setCellReal([](TZelle& c) -> double& { return c.s; }, false);
+                setCellReal(fieldS, &TZelle::s, nullptr);
                 break;
             case 'v':
-                setCellReal([](TZelle& c) -> double& { return c.vRest; }, true);
+                setCellReal(fieldVRest, &TZelle::vRest, &TZelle::v);
                 break;
             case 'g':
-                setCellReal([](TZelle& c) -> double& { return c.g; }, false);
+                setCellReal(fieldG, &TZelle::g, nullptr);
                 break;
             case 'h':
-                setCellReal([](TZelle& c) -> double& { return c.h; }, false);
+                setCellReal(fieldH, &TZelle::h, nullptr);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -102,13 +136,13 @@ class Reader {
                 fillWeights();
                 break;
             case 'i':
-                setSynapseReal(&TSynapse::i);
+                setSynapseReal(fieldI, &TSynapse::i);
                 break;
             case 'm':
-                setSynapseReal(&TSynapse::m);
+                setSynapseReal(fieldM, &TSynapse::m);
                 break;
             case 'l':
-                setSynapseReal(&TSynapse::l);
+                setSynapseReal(fieldL, &TSynapse::l);
                 break;
             default:
                 break;
@@ -118,50 +152,56 @@ class Reader {
     void createCell() {
         defaultsMode_ = false;
         nextWord(buffer_);
-        const std::string name = cut(nextWord(buffer_), storedNameLength);
+        const std::string word = nextWord(buffer_);
+        const std::string name = cut(word, storedNameLength);
         namesRepeat_ = namesRepeat_ || network_.findCell(name) != nullptr;
         TZelle& cell = network_.addCell(name);
-        const std::int32_t row = nextInteger(buffer_, error_);
+        const std::int32_t row = integer();
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
-        const std::int32_t column = nextInteger(buffer_, error_);
+        const std::int32_t column = integer();
         cell.column = column == unsetInteger ? column : wrappingAdd(column, options_.columnOffset);
+        cellsMade_.add(cell);
         current_ = &cell;
         currentSynapse_ = nullptr;
+        if (options_.report)
+            options_.report->cellCreated(lineNumber_, cell, word);
     }
 
-    using CellField = double& (*)(TZelle&);
-
-    // With `alsoV`, v receives the same value (v goes with vRest); the unset test is on
+    // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(CellField field, bool alsoV) {
+    void setCellReal(CellField which, double TZelle::*field, double TZelle::*twin) {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
+        const double value = real();
         if (defaultsMode_) {
-            for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (field(*cell) == unsetReal)
-                    setReal(*cell, field, alsoV, value);
-            }
+            cellsMade_.fill(which, value == unsetReal, [&](TZelle& cell) {
+                if (cell.*field == unsetReal)
+                    setReal(cell, field, twin, value);
+            });
         } else if (current_) {
-            setReal(*current_, field, alsoV, value);
+            setReal(*current_, field, twin, value);
+        } else {
+            ignored(LoadReport::Ignored::noCell);
         }
     }
 
-    static void setReal(TZelle& cell, CellField field, bool alsoV, double value) {
-        field(cell) = value;
-        if (alsoV)
-            cell.v = value;
+    static void setReal(TZelle& cell, double TZelle::*field, double TZelle::*twin, double value) {
+        cell.*field = value;
+        if (twin)
+            cell.*twin = value;
     }
 
     void setRefractoryPeriod() {
         nextWord(buffer_);
-        const std::int32_t value = nextInteger(buffer_, error_);
+        const std::int32_t value = integer();
         if (defaultsMode_) {
-            for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->r == unsetInteger)
-                    cell->r = value;
-            }
+            cellsMade_.fill(fieldR, value == unsetInteger, [value](TZelle& cell) {
+                if (cell.r == unsetInteger)
+                    cell.r = value;
+            });
         } else if (current_) {
             current_->r = value;
+        } else {
+            ignored(LoadReport::Ignored::noCell);
         }
     }
 
@@ -178,37 +218,37 @@ class Reader {
         else
             current_ = word.size() <= storedNameLength ? &network_.cellMade(zLines_) : nullptr;
         ++zLines_;
+        if (options_.report)
+            options_.report->blockStarted(lineNumber_, current_, word);
     }
 
     void createSynapse() {
-        if (defaultsMode_ || !current_)
+        if (defaultsMode_ || !current_) {
+            ignored(defaultsMode_ ? LoadReport::Ignored::defaultsSection
+                                  : LoadReport::Ignored::noCell);
             return;
+        }
         nextWord(buffer_);
         TSynapse& synapse = network_.addSynapse(*current_);
+        synapsesMade_.add(synapse);
         currentSynapse_ = &synapse;
-        synapse.target = network_.findCell(cut(nextWord(buffer_), lookupWordLength));
+        const std::string word = nextWord(buffer_);
+        synapse.target = network_.findCell(cut(word, lookupWordLength));
         if (!synapse.target) {
             missingTarget_ = true;
             if (options_.reportMissingTarget)
                 options_.reportMissingTarget(asRead_);
+            if (options_.report)
+                options_.report->missingTarget(lineNumber_, word);
         }
-        synapse.w = nextReal(buffer_, error_);
-        synapse.d = nextInteger(buffer_, error_);
+        synapse.w = real();
+        synapse.d = integer();
         synapse.w0 = synapse.w;
         synapse.countdown = 0;
         synapse.i = unsetReal;
         synapse.m = unsetReal;
         synapse.l = unsetReal;
         synapse.gaugeLevel = 0;
-    }
-
-    template <typename Visit>
-    void forEachSynapse(Visit visit) {
-        for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-            for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
-                visit(*synapse);
-            }
-        }
     }
 
     void dropCurrent() {
@@ -218,8 +258,8 @@ class Reader {
 
     void fillDelays() {
         nextWord(buffer_);
-        const std::int32_t value = nextInteger(buffer_, error_);
-        forEachSynapse([value](TSynapse& synapse) {
+        const std::int32_t value = integer();
+        synapsesMade_.fill(fieldD, value == unsetInteger, [value](TSynapse& synapse) {
             if (synapse.d == unsetInteger)
                 synapse.d = value;
         });
@@ -228,8 +268,8 @@ class Reader {
 
     void fillWeights() {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
-        forEachSynapse([value](TSynapse& synapse) {
+        const double value = real();
+        synapsesMade_.fill(fieldW, value == unsetReal, [value](TSynapse& synapse) {
             if (synapse.w == unsetReal) {
                 synapse.w = value;
                 synapse.w0 = value;
@@ -238,18 +278,50 @@ class Reader {
         dropCurrent();
     }
 
-    void setSynapseReal(double TSynapse::*field) {
+    void setSynapseReal(SynapseField which, double TSynapse::*field) {
         nextWord(buffer_);
-        const double value = nextReal(buffer_, error_);
+        const double value = real();
         if (defaultsMode_) {
-            forEachSynapse([field, value](TSynapse& synapse) {
+            synapsesMade_.fill(which, value == unsetReal, [field, value](TSynapse& synapse) {
                 if (synapse.*field == unsetReal)
                     synapse.*field = value;
             });
             dropCurrent();
         } else if (currentSynapse_) {
             currentSynapse_->*field = value;
+        } else {
+            ignored(current_ ? LoadReport::Ignored::noSynapse : LoadReport::Ignored::noCell);
         }
+    }
+
+    // The number readers, telling the report of a word that is no number.
+    std::int32_t integer() {
+        const std::string word = options_.report ? frontWord() : std::string();
+        const std::int32_t value = nextInteger(buffer_, error_);
+        if (error_ && options_.report)
+            options_.report->notANumber(lineNumber_, word);
+        return value;
+    }
+
+    double real() {
+        const std::string word = options_.report ? frontWord() : std::string();
+        const double value = nextReal(buffer_, error_);
+        if (error_ && options_.report)
+            options_.report->notANumber(lineNumber_, word);
+        return value;
+    }
+
+    // The word the next number reader will take, for the report.
+    std::string frontWord() const {
+        const std::size_t first = buffer_.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return {};
+        return buffer_.substr(first, buffer_.find(' ', first) - first);
+    }
+
+    void ignored(LoadReport::Ignored why) {
+        if (options_.report)
+            options_.report->lineIgnored(lineNumber_, asRead_.front(), why);
     }
 
     void fill() {
@@ -273,14 +345,17 @@ class Reader {
     }
 
     Network& network_;
-    const std::vector<std::string>& text_;
+    const Text& text_;
     const LoadOptions& options_;
+    Made<TZelle, cellFields> cellsMade_;
+    Made<TSynapse, synapseFields> synapsesMade_;
     std::string buffer_;
     std::string asRead_;
     bool defaultsMode_ = false;
     TZelle* current_ = nullptr;
     TSynapse* currentSynapse_ = nullptr;
-    bool error_ = false;  // set by the number readers; nothing acts on it
+    bool error_ = false;  // set by the number readers; only the report hears of it
+    std::size_t lineNumber_ = 0;
     bool missingTarget_ = false;
     // Whether any name came twice in pass 1, where each z line made one cell.
     bool namesRepeat_ = false;
@@ -289,8 +364,7 @@ class Reader {
 
 }  // namespace
 
-bool loadNetwork(Network& network, const std::vector<std::string>& text,
-                 const LoadOptions& options) {
+bool loadNetwork(Network& network, const Text& text, const LoadOptions& options) {
     return Reader(network, text, options).run();
 }
 

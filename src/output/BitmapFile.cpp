@@ -57,12 +57,17 @@ void takeColour(TColor colour, std::array<char, 3>& bytes) {
 }  // namespace
 
 void writeBitmapFile(const Canvas& canvas, int width, int height, const std::string& path) {
+    OutputFile file(path, OutputFile::Mode::Replace);
+    writeBitmapFile(canvas, width, height, file);
+    file.close();
+}
+
+void writeBitmapFile(const Canvas& canvas, int width, int height, OutputFile& file) {
     // Negative sizes of a tiny window become an empty image rather than a top-down one.
     const std::int64_t w =
         std::max<std::int64_t>(0, 16 * ((static_cast<std::int64_t>(width) - 15) / 16));
     const std::int64_t h = std::max<std::int64_t>(0, static_cast<std::int64_t>(height) - 46);
 
-    OutputFile file(path, OutputFile::Mode::Replace);
     std::string header = "BM";
     put32(header,
           field(kHeaderBytes + 3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h)));
@@ -92,7 +97,6 @@ void writeBitmapFile(const Canvas& canvas, int width, int height, const std::str
         }
         file.write(row);
     }
-    file.close();
 }
 
 }  // namespace zn

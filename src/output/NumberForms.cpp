@@ -50,6 +50,12 @@ void stepAwayFromZero(std::string& text) {
 }  // namespace
 
 std::string formatReal(double value, int width, int decimals) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
     // The largest double has 309 integer digits; a sign, the point and the decimals fit as well.
     std::array<char, 400> buffer{};
     // A value exactly halfway rounds away from zero (the library would round it to even): its

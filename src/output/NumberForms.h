@@ -12,7 +12,8 @@ std::string formatInteger(std::int64_t value);
 
 // Fixed-point with exactly `decimals` digits after the ".", rounded to the nearest (halfway away
 // from zero), right-aligned in a field of `width` characters (padded with leading spaces only
-// when shorter).
+// when shorter). An infinite value is "INF" or "-INF" and NaN is "NAN", never padded: no value
+// in the text files carries spaces of its own.
 std::string formatReal(double value, int width, int decimals);
 
 }  // namespace zn

@@ -61,6 +61,12 @@ std::uint8_t dataByte(const Canvas& canvas, std::int64_t j, int y) {
 void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
                     const std::string& path) {
     OutputFile file(path, OutputFile::Mode::Replace);
+    writePrintFile(canvas, width, height, settings, file);
+    file.close();
+}
+
+void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
+                    OutputFile& file) {
     file.write(kSetup);
     const std::int64_t n = rowBytes(width);
     // A row of no bytes (a window narrower than 12) still gets its transfer command with N.
@@ -77,7 +83,6 @@ void writePrintFile(const Canvas& canvas, int width, int height, const Settings&
         file.write(row);
     }
     file.write(kEnd);
-    file.close();
 }
 
 void writePrint(const Canvas& canvas, int width, int height, const Settings& settings) {

@@ -7,6 +7,7 @@
 namespace zn {
 
 class Canvas;
+class OutputFile;
 struct Settings;
 
 // width and height are the window's outer Width and Height. Each writer replaces its file only
@@ -16,6 +17,10 @@ void writePrintFile(const Canvas& canvas, int width, int height, const Settings&
                     const std::string& path = "bild.pcl");
 void writeBitmapFile(const Canvas& canvas, int width, int height,
                      const std::string& path = "bild.bmp");
+// The same into a file open for it, leaving the file open.
+void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
+                    OutputFile& file);
+void writeBitmapFile(const Canvas& canvas, int width, int height, OutputFile& file);
 
 // The print command's step: the bitmap when bitmapPrint is on, else the printer raster.
 void writePrint(const Canvas& canvas, int width, int height, const Settings& settings);

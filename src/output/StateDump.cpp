@@ -60,6 +60,11 @@ void appendCell(std::string& out, const TZelle& cell, const Settings& settings) 
 
 void writeStateDump(const Simulation& simulation, const std::string& path) {
     OutputFile file(path, OutputFile::Mode::Replace);
+    writeStateDump(simulation, file);
+    file.close();
+}
+
+void writeStateDump(const Simulation& simulation, OutputFile& file) {
     std::string block;
     appendLine(block, "**** Zustand im Zeittakt " + formatInteger(simulation.cycle) + " ****");
     file.write(block);
@@ -72,7 +77,6 @@ void writeStateDump(const Simulation& simulation, const std::string& path) {
     appendLine(block, "");
     appendLine(block, "**** Ende ****");
     file.write(block);
-    file.close();
 }
 
 }  // namespace zn

@@ -5,10 +5,13 @@
 
 namespace zn {
 
+class OutputFile;
 class Simulation;
 
 // Writes the dump, replacing the file only once it is complete; throws IoError naming the file
 // and the reason, leaving the previous file intact. Reads the simulation and changes nothing.
 void writeStateDump(const Simulation& simulation, const std::string& path = "zustand.txt");
+// Writes the dump into a file open for it, leaving the file open.
+void writeStateDump(const Simulation& simulation, OutputFile& file);
 
 }  // namespace zn

@@ -30,8 +30,14 @@ void Application::Run() {
         return;
     if (!windowOpen_) {
         windowOpen_ = true;
-        backend_->openWindow({cp1252ToUtf8(main_->Caption.get()), main_->client(),
-                              main_->StayOnTop(), main_->WindowState() == wsMaximized});
+        const Rect restored = main_->restoredClient();
+        backend_->openWindow({cp1252ToUtf8(main_->Caption.get()),
+                              main_->client(),
+                              restored,
+                              {restored.left - Form::frameSide, restored.top - Form::frameTop},
+                              main_->StayOnTop(),
+                              main_->WindowState() == wsMaximized,
+                              main_->Icon()});
         main_->show();
         paintForms();
         updateCursor();

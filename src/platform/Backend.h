@@ -9,6 +9,7 @@
 #include "platform/Cursor.h"
 #include "platform/Events.h"
 #include "platform/Geometry.h"
+#include "platform/IconImage.h"
 
 namespace zn {
 
@@ -17,9 +18,14 @@ class Canvas;
 struct WindowOptions {
     std::string title;  // UTF-8
     Rect client;        // screen coordinates of the client area
+    // The client area when the window is not maximized, and its outer position.
+    Rect restoredClient;
+    Point restoredPosition;
     bool stayOnTop = false;
-    // Already placed over the usable bounds; a window manager is asked to maximize it as well.
+    // Already placed over the usable bounds; a window manager maximizes it over the restored
+    // geometry, which un-maximizing brings back.
     bool maximized = false;
+    IconImage icon;  // none when empty
 };
 
 class Backend {

@@ -1,7 +1,8 @@
-// Windows-1252 to Unicode: a table for 0x80-0x9F, identity elsewhere; and UTF-8 encoding.
+// Windows-1252 to Unicode: a table for 0x80-0x9F, identity elsewhere; UTF-8 both ways.
 #include "platform/Cp1252.h"
 
 #include <array>
+#include <optional>
 
 namespace zn {
 
@@ -28,6 +29,53 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The code point at the front of `text`, which it removes, or nothing when the text does not
+// begin with a well-formed UTF-8 sequence.
+std::optional<char32_t> takeUtf8(std::string_view& text) {
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        c = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length)
+        return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0u) != 0x80u)
+            return std::nullopt;
+        c = (c << 6) | (byte(k) & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)
+        return std::nullopt;
+    text.remove_prefix(length);
+    return c;
+}
+
+std::optional<unsigned char> unicodeToCp1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100))
+        return static_cast<unsigned char>(c);
+    for (std::size_t k = 0; k < kHighControls.size(); ++k) {
+        if (kHighControls[k] == c)
+            return static_cast<unsigned char>(0x80 + k);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 char32_t cp1252ToUnicode(unsigned char byte) {
@@ -41,6 +89,21 @@ std::string cp1252ToUtf8(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text)
         appendUtf8(out, cp1252ToUnicode(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::optional<std::string> utf8NameToCp1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::optional<char32_t> c = takeUtf8(text);
+        if (!c)
+            return std::nullopt;
+        const std::optional<unsigned char> byte = unicodeToCp1252(*c);
+        if (!byte)
+            return std::nullopt;
+        out += static_cast<char>(*byte);
+    }
     return out;
 }
 

@@ -84,18 +84,14 @@ void Form::show() {
 void Form::setClientSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const int oldWidth = canvas_.width();
-    const int oldHeight = canvas_.height();
-    if (width == oldWidth && height == oldHeight)
+    if (width == canvas_.width() && height == canvas_.height())
         return;
     canvas_.resize(width, height);
     updateExcluded();
-    invalid_ = invalid_.intersected({0, 0, width, height});
-    // Only what the window gains is painted; the pixels it keeps stay as they are.
-    if (width > oldWidth)
-        invalidate({oldWidth, 0, width, height});
-    if (height > oldHeight)
-        invalidate({0, oldHeight, width, height});
+    // Every size change repaints the whole client area, growing or shrinking: the drawing
+    // depends on the outer size (the cycle number sits 80 rows above the bottom edge).
+    invalid_ = {};
+    invalidate({0, 0, width, height});
 }
 
 void Form::invalidate(const Rect& area) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -13,6 +14,7 @@
 #include "platform/Cursor.h"
 #include "platform/Events.h"
 #include "platform/Geometry.h"
+#include "platform/IconImage.h"
 #include "platform/Property.h"
 
 namespace zn {
@@ -62,8 +64,13 @@ class Form {
     void setWindowState(TWindowState state);
     // Outer position and client size of the window when it is not maximized.
     void setRestoredBounds(int left, int top, int clientWidth, int clientHeight);
+    // The client area of the window when it is not maximized, in screen coordinates.
+    Rect restoredClient() const { return restored_; }
     bool StayOnTop() const { return stayOnTop_; }
     void setStayOnTop(bool on) { stayOnTop_ = on; }
+    // The window's own icon; it reaches the window system when the window opens.
+    const IconImage& Icon() const { return icon_; }
+    void setIcon(IconImage icon) { icon_ = std::move(icon); }
 
     Application& application() { return app_; }
     const std::vector<StaticText*>& controls() const { return controls_; }
@@ -75,7 +82,7 @@ class Form {
     // Platform side: showing, size changes and the paint cycle.
     bool shown() const { return shown_; }
     void show();
-    // A new client size; what it adds is painted after the current handler.
+    // A new client size; the whole client area is painted after the current handler.
     void setClientSize(int width, int height);
     void invalidate(const Rect& area);
     bool needsPaint() const { return !invalid_.empty(); }
@@ -103,6 +110,7 @@ class Form {
     Point clientOrigin_;  // where the client area is on the screen now
     TWindowState state_ = wsNormal;
     bool stayOnTop_ = false;
+    IconImage icon_;
     bool shown_ = false;
     Rect invalid_;
     std::vector<StaticText*> controls_;

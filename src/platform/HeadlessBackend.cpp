@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "platform/Canvas.h"
+
 namespace zn {
 
 void HeadlessBackend::pushClick(int x, int y, TMouseButton button) {
@@ -16,13 +18,17 @@ void HeadlessBackend::openWindow(const WindowOptions& options) {
     title_ = options.title;
 }
 
-void HeadlessBackend::present(const Canvas&, const std::vector<Rect>&) {
+void HeadlessBackend::present(const Canvas&, const std::vector<Rect>& boxes) {
     ++presents_;
+    if (onPresent)
+        onPresent(boxes);
 }
 
-void HeadlessBackend::presentAll(const Canvas&) {
+void HeadlessBackend::presentAll(const Canvas& canvas) {
     ++presents_;
     ++wholePresents_;
+    if (onPresent)
+        onPresent({{0, 0, canvas.width(), canvas.height()}});
 }
 
 std::optional<Event> HeadlessBackend::nextEvent() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class HeadlessBackend : public Backend {
     int presents() const { return presents_; }
     // Of those, the presents of the whole canvas.
     int wholePresents() const { return wholePresents_; }
+    // Called with the boxes of every present (a whole present gives the whole canvas).
+    std::function<void(const std::vector<Rect>&)> onPresent;
     const std::vector<std::string>& errors() const { return errors_; }
     std::optional<int> haltCode() const { return haltCode_; }
 

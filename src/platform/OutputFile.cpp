@@ -1,19 +1,126 @@
-// Checked output files on POSIX descriptors: buffered writes, every failure an IoError with
-// the reason the system gives, and replacement through a temporary file and a rename.
+// Checked output files on POSIX descriptors: buffered writes, every failure an IoError with the
+// reason the system gives, and the choice, by what stands at the name, between replacing through
+// a temporary file and a rename and writing in place.
 #include "platform/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Interrupt.h"
+#include "platform/TemporaryFiles.h"
+
 namespace zn {
 
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr int kMaxLinks = 40;  // as many as the system follows in one path
+
+// The folder part of a path with its last slash ("" for a bare name), which a relative link
+// is read against.
+std::string besidePart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string beside = besidePart(path);
+    return beside.empty() ? std::string(".") : beside;
+}
+
+// The open descriptor that names such as /dev/stdout lead to (/dev/fd/N, /proc/self/fd/N), or
+// -1. Those are no files to replace: what they stand for is written through the descriptor.
+int descriptorNamed(const std::string& path) {
+    const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/",
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/"};
+    for (const std::string& prefix : prefixes) {
+        if (path.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = path.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(digits);
+    }
+    return -1;
+}
+
+// Where the name finally leads: the end of its chain of symbolic links, or an open descriptor.
+// An empty path with errno set when the chain cannot be followed.
+struct Destination {
+    std::string path;
+    int descriptor = -1;
+};
+
+Destination follow(const std::string& name) {
+    std::string path = name;
+    for (int depth = 0; depth <= kMaxLinks; ++depth) {
+        const int descriptor = descriptorNamed(path);
+        if (descriptor >= 0)
+            return {path, descriptor};
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return {path, -1};
+        std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            return {};
+        link.resize(static_cast<std::size_t>(length));
+        path = !link.empty() && link.front() == '/' ? link : besidePart(path) + link;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// In a folder with the sticky bit only the file's or the folder's owner may rename over it.
+bool renameForbidden(const std::string& target, const struct stat& file) {
+    struct stat folder {};
+    if (::stat(folderOf(target).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return false;
+    const uid_t self = ::geteuid();
+    return self != 0 && file.st_uid != self && folder.st_uid != self;
+}
+
+int connectSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    for (int type : {SOCK_STREAM, SOCK_DGRAM}) {
+        const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        if (error != EPROTOTYPE)
+            return -1;
+    }
+    return -1;
+}
+
+// open(2), which a FIFO without a reader may keep waiting; a signal that ends the program
+// ends the wait.
+int openRetrying(const std::string& path, int flags) {
+    while (true) {
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+        throwIfInterrupted();
+    }
+}
 
 }  // namespace
 
@@ -23,26 +130,90 @@ IoError::IoError(std::string file, std::string reason)
       reason_(std::move(reason)) {}
 
 OutputFile::OutputFile(std::string name, Mode mode) : name_(std::move(name)) {
-    if (mode == Mode::Truncate) {
-        fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (name_ == "-") {
+        fd_ = STDOUT_FILENO;
+        ownDescriptor_ = false;
+    } else if (mode == Mode::Truncate) {
+        fd_ = openRetrying(name_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0)
+            fail();
     } else {
-        // A fresh temporary beside the target; a name already taken (a leftover of a crashed
-        // run, or another replacement of the same file) is never written over.
-        const std::string base = name_ + ".tmp" + std::to_string(::getpid());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                tempName_ = std::move(candidate);
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        openReplacing();
     }
-    if (fd_ < 0)
-        fail("open");
     buffer_.reserve(kFlushAt);
+}
+
+void OutputFile::openReplacing() {
+    const Destination destination = follow(name_);
+    if (destination.path.empty())
+        fail();
+    if (destination.descriptor >= 0) {
+        fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0)
+            fail();
+        return;
+    }
+    target_ = destination.path;
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) != 0) {
+        if (errno != ENOENT || !openTemporary(target_))
+            fail();
+        return;
+    }
+    if (S_ISDIR(status.st_mode))
+        throw IoError(name_, "is a directory");
+    if (!S_ISREG(status.st_mode)) {
+        openInPlace(false);
+        return;
+    }
+    if (status.st_nlink > 1 || renameForbidden(target_, status)) {
+        openInPlace(true);
+        return;
+    }
+    if (!openTemporary(target_)) {
+        // A folder the process may not write: the file itself may still be writable.
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            fail();
+        openInPlace(true);
+        return;
+    }
+    // The replacement keeps the old file's owner, group (where the process may set them) and
+    // permissions; the owner first, since changing it clears permission bits. An owner that is
+    // not ours to give leaves the group to try alone.
+    const bool owned = ::fchown(fd_, status.st_uid, status.st_gid) == 0 ||
+                       ::fchown(fd_, static_cast<uid_t>(-1), status.st_gid) == 0;
+    static_cast<void>(owned);
+    if (::fchmod(fd_, status.st_mode & 0777) != 0)
+        fail();
+}
+
+bool OutputFile::openTemporary(const std::string& target) {
+    // A fresh temporary beside the target; a name already taken (a leftover of a crashed run, or
+    // another replacement of the same file) is never written over.
+    const std::string base = target + ".tmp" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            TemporaryFiles::add(candidate);
+            tempName_ = std::move(candidate);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+void OutputFile::openInPlace(bool truncate) {
+    struct stat status {};
+    const bool socket = ::stat(target_.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+    fd_ = socket
+              ? connectSocket(target_)
+              : openRetrying(target_, O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0));
+    oldContentAtStake_ = truncate;
+    if (fd_ < 0)
+        fail();
 }
 
 OutputFile::~OutputFile() {
@@ -51,42 +222,51 @@ OutputFile::~OutputFile() {
             // Whatever is buffered still belongs to the file; errors are close()'s to report.
             try {
                 flush();
-            } catch (const IoError&) {
+            } catch (...) {
             }
         }
-        if (fd_ >= 0)
+        if (fd_ >= 0 && ownDescriptor_)
             ::close(fd_);
     }
-    if (!tempName_.empty())
-        ::unlink(tempName_.c_str());
+    dropTemporary();
 }
 
-void OutputFile::fail(const char*) {
+void OutputFile::dropTemporary() {
+    if (tempName_.empty())
+        return;
+    ::unlink(tempName_.c_str());
+    TemporaryFiles::forget(tempName_);
+    tempName_.clear();
+}
+
+void OutputFile::fail() {
     const int err = errno;
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && ownDescriptor_)
         ::close(fd_);
-        fd_ = -1;
-    }
-    if (!tempName_.empty()) {
-        ::unlink(tempName_.c_str());
-        tempName_.clear();
-    }
+    fd_ = -1;
+    dropTemporary();
     buffer_.clear();
-    throw IoError(name_, std::strerror(err));
+    std::string reason = std::strerror(err);
+    if (oldContentAtStake_)
+        reason += "; the old content may be gone";
+    throw IoError(name_, reason);
 }
 
 void OutputFile::flush() {
+    throwIfInterrupted();
     std::size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                throwIfInterrupted();
                 continue;
-            fail("write");
+            }
+            fail();
         }
         if (n == 0) {
             errno = ENOSPC;
-            fail("write");
+            fail();
         }
         done += static_cast<std::size_t>(n);
     }
@@ -96,26 +276,38 @@ void OutputFile::flush() {
 void OutputFile::write(std::string_view bytes) {
     if (fd_ < 0) {
         errno = EBADF;
-        fail("write");
+        fail();
     }
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt)
         flush();
 }
 
-void OutputFile::close() {
+void OutputFile::complete() {
     if (fd_ < 0) {
         errno = EBADF;
-        fail("close");
+        fail();
     }
     flush();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        fail("close");
+    if (ownDescriptor_ && ::close(fd) != 0)
+        fail();
+    completed_ = true;
+}
+
+void OutputFile::close() {
+    if (closed_) {
+        errno = EBADF;
+        fail();
+    }
+    if (!completed_)
+        complete();
+    closed_ = true;
     if (!tempName_.empty()) {
-        if (::rename(tempName_.c_str(), name_.c_str()) != 0)
-            fail("rename");
+        if (::rename(tempName_.c_str(), target_.c_str()) != 0)
+            fail();
+        TemporaryFiles::forget(tempName_);
         tempName_.clear();
     }
 }

@@ -29,11 +29,12 @@ bool isCommentOrEmpty(const std::string& line) {
 
 }  // namespace
 
-bool ScheduleReader::readLine(const std::vector<std::string>& text) {
-    const bool exists =
-        scheduleIndex >= 1 && static_cast<std::size_t>(scheduleIndex) <= text.size();
+bool ScheduleReader::readLine(const Text& text) {
+    const bool exists = scheduleIndex >= 1 && nextLineAt_ < text.bytes().size();
     if (exists) {
-        scheduleLine.assign(text[static_cast<std::size_t>(scheduleIndex) - 1], 0, maxLineLength);
+        std::size_t next = 0;
+        scheduleLine.assign(text.lineAt(nextLineAt_, next).substr(0, maxLineLength));
+        nextLineAt_ = next;
         scheduleIndex = wrappingAdd(scheduleIndex, 1);
     } else {
         scheduleLine.clear();
@@ -41,9 +42,10 @@ bool ScheduleReader::readLine(const std::vector<std::string>& text) {
     return exists;
 }
 
-void ScheduleReader::start(const std::vector<std::string>& text) {
+void ScheduleReader::start(const Text& text) {
     bool ignored = false;
     scheduleIndex = 1;
+    nextLineAt_ = 0;
     scheduleLine.clear();
     bool more = true;
     while (more && isCommentOrEmpty(scheduleLine))
@@ -55,7 +57,7 @@ void ScheduleReader::start(const std::vector<std::string>& text) {
     nextCycle = nextInteger(scheduleLine, ignored);
 }
 
-bool ScheduleReader::advance(const std::vector<std::string>& text) {
+bool ScheduleReader::advance(const Text& text) {
     if ((!scheduleLine.empty() && scheduleLine[0] == endMark) ||
         (scheduleLine.size() >= 2 && scheduleLine[1] == endMark)) {
         return false;

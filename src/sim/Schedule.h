@@ -2,9 +2,11 @@
 // its text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "model/Text.h"
 
 namespace zn {
 
@@ -15,15 +17,17 @@ struct ScheduleReader {
     std::int32_t nextCycle = 0;
 
     // Positions the reader on the first entry of the text.
-    void start(const std::vector<std::string>& text);
+    void start(const Text& text);
     // Takes the entry after the one just applied. Returns false when the schedule ends here:
     // the rest of the line begins with an end mark, or the next name is the end name "."
     // (which the end of the text counts as).
-    bool advance(const std::vector<std::string>& text);
+    bool advance(const Text& text);
 
   private:
     // Line scheduleIndex of the text, or an empty line past its end; false past the end.
-    bool readLine(const std::vector<std::string>& text);
+    bool readLine(const Text& text);
+
+    std::size_t nextLineAt_ = 0;  // where line scheduleIndex begins in the text
 };
 
 }  // namespace zn

@@ -63,8 +63,7 @@ class Protocol {
 
 Simulation::Simulation(SimulationHooks& hooks) : Simulation(hooks, networkText(), scheduleText()) {}
 
-Simulation::Simulation(SimulationHooks& hooks, std::vector<std::string> description,
-                       std::vector<std::string> schedule)
+Simulation::Simulation(SimulationHooks& hooks, Text description, Text schedule)
     : hooks_(hooks), description_(std::move(description)), scheduleText_(std::move(schedule)) {}
 
 Simulation::~Simulation() = default;

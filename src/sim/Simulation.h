@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Network.h"
+#include "model/Text.h"
 #include "platform/Random.h"
 #include "sim/Schedule.h"
 #include "sim/SimulationHooks.h"
@@ -37,10 +38,9 @@ class Simulation {
     // Where a load reports the description lines that name a missing cell.
     static constexpr const char* protocolFileName = "protokoll.txt";
 
-    // Uses the built-in description and schedule unless given others (lines without line ends).
+    // Uses the built-in description and schedule unless given others.
     explicit Simulation(SimulationHooks& hooks);
-    Simulation(SimulationHooks& hooks, std::vector<std::string> description,
-               std::vector<std::string> schedule);
+    Simulation(SimulationHooks& hooks, Text description, Text schedule);
     ~Simulation();
 
     Settings settings;
@@ -86,15 +86,15 @@ class Simulation {
     std::size_t parallelFromCells = 40000;
 
     SimulationHooks& hooks() { return hooks_; }
-    const std::vector<std::string>& description() const { return description_; }
+    const Text& description() const { return description_; }
 
   private:
     bool runsInParallel() const;
 
     SimulationHooks& hooks_;
     std::unique_ptr<ParallelCycle> parallel_;
-    std::vector<std::string> description_;
-    std::vector<std::string> scheduleText_;
+    Text description_;
+    Text scheduleText_;
 };
 
 }  // namespace zn

@@ -275,6 +275,29 @@ TEST_F(WindowTest, RestartShowsItsIndicatorAndMakesRunUntilStopAvailableAgain) {
     EXPECT_EQ(form->drawnNumbers.back(), 1000);
 }
 
+// A restart can take a while on a slow machine: the cleared area and the indicator are on the
+// window before the network is drawn again, not only once the handler has returned.
+TEST_F(WindowTest, RestartShowsTheClearedAreaAndItsIndicatorBeforeTheDrawing) {
+    paintAndUnpace();
+    keys("   ");
+    const std::size_t before = form->presented.size();
+    clickAt(neustartX, captionY);
+    ASSERT_EQ(form->atDrawNetwork.size(), 2u);
+    const std::size_t during = form->atDrawNetwork[1].presentedBoxes;
+    const std::vector<Rect>& boxes = form->presented;
+    ASSERT_GE(during - before, 2u) << "nothing was presented before the drawing";
+    const Rect cleared{1, 1, 1280, form->Height() - 60};
+    const Rect indicator{216, 0, 262, 17};
+    bool clearedShown = false;
+    bool indicatorShown = false;
+    for (std::size_t i = before; i < during; ++i) {
+        clearedShown = clearedShown || boxes[i].united(cleared) == boxes[i];
+        indicatorShown = indicatorShown || boxes[i].united(indicator) == boxes[i];
+    }
+    EXPECT_TRUE(clearedShown);
+    EXPECT_TRUE(indicatorShown);
+}
+
 TEST_F(WindowTest, RestartClearsTheBoxAboveTheBottomStripExceptColumnZero) {
     paintAndUnpace();
     Canvas& c = form->Canvas();

@@ -208,12 +208,17 @@ TEST_F(HiddenCommands, AFailingLogWriteEndsLoggingOnceAndTheCyclesGoOn) {
     EXPECT_FALSE(sim().settings.logActive);
     EXPECT_FALSE(form->log().logOpen());
     EXPECT_EQ(slurp("logfile.txt").substr(0, 18), "\r\n       \r\n       ");
-    form->logende();
-    EXPECT_EQ(app->reportedErrors().size(), 1u);
+    // The captions show the log closed, as after its close command.
     EXPECT_TRUE(form->StaticText4.Visible.get());
+    EXPECT_EQ(form->StaticText4.Caption.get(),
+              "Logfile \xF6"
+              "ffnen");
     EXPECT_FALSE(form->StaticText6.Visible.get());
     EXPECT_FALSE(form->StaticText5.Visible.get());
     EXPECT_EQ(form->Canvas().Pixels(640, 18), clLime);
+    form->logende();
+    EXPECT_EQ(app->reportedErrors().size(), 1u);
+    EXPECT_TRUE(form->StaticText4.Visible.get());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Moment {
     TCursor neustart = crDefault;      // StaticText9
     TCursor runUntilStop = crDefault;  // StaticText11
     bool indicatorShown = false;       // StaticText10 over "Neustart"
+    std::size_t presentedBoxes = 0;    // boxes presented on the backend so far
 };
 
 class RecordingForm : public TForm1 {
@@ -29,7 +30,7 @@ class RecordingForm : public TForm1 {
 
     Moment now() {
         return {Cursor.get(), StaticText9.Cursor.get(), StaticText11.Cursor.get(),
-                StaticText10.Visible.get()};
+                StaticText10.Visible.get(), presented.size()};
     }
 
     void drawNetwork() override {
@@ -50,11 +51,18 @@ class RecordingForm : public TForm1 {
     std::vector<Moment> atDrawNetwork;
     std::vector<Moment> atCycleDone;
     std::vector<int> drawnNumbers;
+    std::vector<Rect> presented;  // the boxes of every present, in order
     std::function<void()> afterCycle;
 };
 
 class WindowTest : public ::testing::Test, protected HeadlessForm<RecordingForm> {
   protected:
+    WindowTest() {
+        backend->onPresent = [this](const std::vector<Rect>& boxes) {
+            form->presented.insert(form->presented.end(), boxes.begin(), boxes.end());
+        };
+    }
+
     // The first paint, then no pacing pause, so that long runs stay quick.
     void paintAndUnpace() {
         app->Run();

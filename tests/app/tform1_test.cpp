@@ -88,6 +88,32 @@ TEST_F(MainWindow, OpensMaximizedOnTopWithItsCaption) {
     EXPECT_EQ(backend->window()->client, (Rect{0, 0, 1280, 1024}));
 }
 
+// A window manager maximizes the window over its restored geometry, which un-maximizing gives
+// back.
+TEST_F(MainWindow, OpensWithItsRestoredGeometryBeneathTheMaximizedState) {
+    app->Run();
+    ASSERT_TRUE(backend->window().has_value());
+    EXPECT_TRUE(backend->window()->maximized);
+    EXPECT_EQ(backend->window()->restoredClient, (Rect{193, 149, 985, 722}));
+    EXPECT_EQ(backend->window()->restoredPosition, (Point{185, 118}));
+}
+
+// Three cells in the window's colours on a white sheet under the lime bar, with clear corners.
+TEST_F(MainWindow, OpensWithItsOwnIcon) {
+    app->Run();
+    ASSERT_TRUE(backend->window().has_value());
+    const IconImage& icon = backend->window()->icon;
+    ASSERT_EQ(icon.width, 48);
+    ASSERT_EQ(icon.height, 48);
+    ASSERT_EQ(icon.argb.size(), 48u * 48u);
+    auto at = [&](int x, int y) { return icon.argb[static_cast<std::size_t>(y) * 48 + x]; };
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << "the corner is not clear";
+    EXPECT_EQ(at(24, 5), 0xFF00FF00u) << "no lime bar";
+    EXPECT_EQ(at(13, 21), 0xFFFF0000u) << "no cell that has just fired";
+    EXPECT_EQ(at(35, 25), 0xFF0000FFu) << "no blue potential gauge";
+    EXPECT_EQ(at(6, 38), 0xFFFFFFFFu) << "no white sheet between the cells";
+}
+
 TEST_F(MainWindow, RestoredItIsTheDescribedSizeAndPlace) {
     form->setWindowState(wsNormal);
     EXPECT_EQ(form->ClientWidth(), 792);

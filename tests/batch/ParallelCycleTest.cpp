@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BatchFixture.h"
+#include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
-#include "batch/TextLines.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "sim/Simulation.h"
@@ -49,8 +49,8 @@ std::uint64_t bits(double x) {
 }
 
 struct CycleRun {
-    std::vector<std::string> description;
-    std::vector<std::string> schedule;
+    Text description;
+    Text schedule;
     int cycles = 0;
     std::int32_t transmitPercent = 100;
 };
@@ -117,7 +117,7 @@ TEST_F(ParallelCycle, GeneratedNetworksWithLinksBetweenCopies) {
 TEST_F(ParallelCycle, TheFuzzCorpusDescriptions) {
     for (const auto& entry : std::filesystem::directory_iterator(ZN_CORPUS_DIR "/network")) {
         SCOPED_TRACE(entry.path().filename().string());
-        const std::vector<std::string> text = batch::readLines(entry.path().string());
+        const Text text = readText(entry.path().string());
         for (std::int32_t percent : {100, 40})
             expectSameAtEveryThreadCount({text, scheduleText(), 120, percent});
     }

@@ -10,7 +10,6 @@
 #include "batch/PngFile.h"
 #include "batch/RasterPlot.h"
 #include "model/BuiltinNetwork.h"
-#include "platform/Fonts.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
@@ -82,11 +81,10 @@ TEST(Raster, RecordsFiringsAndTheStimulusCyclesOfTheSchedule) {
     EXPECT_EQ(raster.firings()[0].cell, 72);
     EXPECT_EQ(raster.firings()[1].cycle, 11);
     EXPECT_EQ(raster.firings()[1].cell, 67);
-    Fonts fonts;
-    const Canvas picture = raster.draw(fonts);
+    const std::unique_ptr<Figure> picture = raster.figure();
     // 73 rows of 14 pixels and 1001 cycles of 2 pixels fit without sharing.
-    EXPECT_GE(picture.height(), 73 * 14);
-    EXPECT_GE(picture.width(), 1001 * 2);
+    EXPECT_GE(picture->height(), 73 * 14);
+    EXPECT_GE(picture->width(), 1001 * 2);
 }
 
 }  // namespace

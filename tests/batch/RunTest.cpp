@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,20 +20,24 @@
 namespace zn::test {
 namespace {
 
-// The program's window, headless, noting every firing as a spikes row.
+// The program's window, headless, noting every firing as a spikes row; a cell's id is the
+// number of cells before it in the list.
 class SpikeForm : public TForm1 {
   public:
     using TForm1::TForm1;
     void cellFired(TZelle& cell) override {
         TForm1::cellFired(cell);
-        rows += std::to_string(simulation().cycle) + "," + cell.name + "\r\n";
+        int id = 0;
+        for (const TZelle* c = simulation().network.cells; c != &cell; c = c->next)
+            ++id;
+        rows +=
+            std::to_string(simulation().cycle) + "," + std::to_string(id) + "," + cell.name + "\n";
     }
-    std::string rows = "cycle,cell\r\n";
+    std::string rows = "cycle,id,cell\n";
 };
 
 struct Window {
-    Window(std::vector<std::string> description = networkText(),
-           std::vector<std::string> schedule = scheduleText()) {
+    Window(Text description = networkText(), Text schedule = scheduleText()) {
         auto owned = std::make_unique<HeadlessBackend>();
         backend = owned.get();
         app = std::make_unique<Application>(std::move(owned));
@@ -65,8 +70,9 @@ TEST_F(BatchRun, BuiltInSpikesAgreeWithTheWindowsRun) {
     const std::string spikes = readBytes("spikes.csv");
     EXPECT_EQ(spikes, window.form->rows);
     // AA, stimulated in cycle 0, fires in cycle 1; st (cycle 10) in 11; AA's own synapse of
-    // delay 18 brings it back every 19 cycles.
-    const std::string first = "cycle,cell\r\n1,AA\r\n11,st\r\n20,AA\r\n39,AA\r\n";
+    // delay 18 brings it back every 19 cycles. AA is the built-in text's first cell, so the
+    // last in the list (id 72); st its sixth (id 67).
+    const std::string first = "cycle,id,cell\n1,72,AA\n11,67,st\n20,72,AA\n39,72,AA\n";
     EXPECT_EQ(spikes.substr(0, first.size()), first);
 }
 
@@ -88,8 +94,8 @@ class SmallNetwork : public BatchTest {
     static std::vector<std::string> traceRows() {
         std::vector<std::string> rows;
         const std::string text = readBytes("t.csv");
-        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos;
-             at = end + 2)
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1)
             rows.push_back(text.substr(at, end - at));
         return rows;
     }
@@ -98,30 +104,72 @@ class SmallNetwork : public BatchTest {
 TEST_F(SmallNetwork, ByDefaultTheRunGoesOnPastStopMarksToTheScheduleEnd) {
     const BatchResult result = runSmall({});
     ASSERT_EQ(result.status, 0) << result.err;
-    // Y's stimulus in the last cycle, 30, would make it fire only in cycle 31.
-    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n11,X\r\n");
+    // Y's stimulus in the last cycle, 30, would make it fire only in cycle 31. Y, the newest
+    // cell, is the first in the list: id 0.
+    EXPECT_EQ(readBytes("s.csv"), "cycle,id,cell\n11,1,X\n");
     const std::vector<std::string> rows = traceRows();
     ASSERT_EQ(rows.size(), 1u + 31 * 2);
-    EXPECT_EQ(rows[0], "cycle,cell,potential,refractoryLeft");
-    EXPECT_EQ(rows[1 + 10 * 2], "10,Y,0,0");
-    EXPECT_EQ(rows[2 + 10 * 2], "10,X,60,0");
-    EXPECT_EQ(rows[2 + 11 * 2], "11,X,0,4");
-    EXPECT_EQ(rows.back(), "30,X,0,0");
+    EXPECT_EQ(rows[0], "cycle,id,cell,potential,refractoryLeft");
+    EXPECT_EQ(rows[1 + 10 * 2], "10,0,Y,0,0");
+    EXPECT_EQ(rows[2 + 10 * 2], "10,1,X,60,0");
+    EXPECT_EQ(rows[2 + 11 * 2], "11,1,X,0,4");
+    EXPECT_EQ(rows.back(), "30,1,X,0,0");
 }
 
 TEST_F(SmallNetwork, CyclesRunsSingleCyclesPastTheScheduleEnd) {
     const BatchResult result = runSmall({"--cycles", "40"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n11,X\r\n31,Y\r\n");
+    EXPECT_EQ(readBytes("s.csv"), "cycle,id,cell\n11,1,X\n31,0,Y\n");
     const std::vector<std::string> rows = traceRows();
     ASSERT_EQ(rows.size(), 1u + 40 * 2);
-    EXPECT_EQ(rows.back(), "39,X,0,0");
+    EXPECT_EQ(rows.back(), "39,1,X,0,0");
 }
 
 TEST_F(SmallNetwork, ZeroCyclesWriteOnlyTheHeaders) {
     ASSERT_EQ(runSmall({"--cycles=0"}).status, 0);
-    EXPECT_EQ(readBytes("s.csv"), "cycle,cell\r\n");
-    EXPECT_EQ(readBytes("t.csv"), "cycle,cell,potential,refractoryLeft\r\n");
+    EXPECT_EQ(readBytes("s.csv"), "cycle,id,cell\n");
+    EXPECT_EQ(readBytes("t.csv"), "cycle,id,cell,potential,refractoryLeft\n");
+}
+
+// A fires in cycle 1 (id 1); its spike to B (id 0) has delay 5, so B fires in cycle 7 when
+// every spike moves on in every cycle.
+class Transmission : public BatchTest {
+  protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        writeBytes("net.txt", "z A 1 1 \ns 10 \nr 0 \nc B 20 5 \nz B 1 3 \ns 10 \nr 0 \n<<<\n");
+        writeBytes("sched.txt", "A 0 . \n");
+    }
+    static std::string spikes(std::vector<std::string> more) {
+        std::vector<std::string> arguments = {"--network", "net.txt",     "--schedule",
+                                              "sched.txt", "--no-pacing", "--cycles",
+                                              "60",        "--spikes",    "s.csv"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const BatchResult result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return readBytes("s.csv");
+    }
+};
+
+TEST_F(Transmission, EverySpikeMovesOnByDefault) {
+    EXPECT_EQ(spikes({}), "cycle,id,cell\n1,1,A\n7,0,B\n");
+    EXPECT_EQ(spikes({"--transmit-percent", "100"}), "cycle,id,cell\n1,1,A\n7,0,B\n");
+    EXPECT_EQ(spikes({"--transmit-percent", "99", "--seed", "5"}), "cycle,id,cell\n1,1,A\n7,0,B\n");
+}
+
+TEST_F(Transmission, FewerPercentDelayTheSpikeAndTheSeedPicksTheDraws) {
+    // With 0 % a spike moves on with the chance 1 % per cycle: not four times in 60 cycles.
+    EXPECT_EQ(spikes({"--transmit-percent", "0"}), "cycle,id,cell\n1,1,A\n");
+    const std::string defaultSeed = spikes({"--transmit-percent", "50"});
+    EXPECT_EQ(spikes({"--transmit-percent", "50", "--seed", "0"}), defaultSeed);
+    EXPECT_NE(defaultSeed, "cycle,id,cell\n1,1,A\n7,0,B\n");
+    std::set<std::string> runs;
+    for (const char* seed : {"1", "2", "3", "4", "5"}) {
+        const std::string once = spikes({"--transmit-percent", "50", "--seed", seed});
+        EXPECT_EQ(spikes({"--transmit-percent", "50", "--seed", seed}), once) << seed;
+        runs.insert(once);
+    }
+    EXPECT_GT(runs.size(), 1u);
 }
 
 TEST_F(BatchRun, FilesEqualWhatTheHiddenCommandsWriteAtTheSameState) {
@@ -199,13 +247,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{{"--schedule", "missing.txt"},
                "zellnetz-batch: cannot read the schedule missing.txt: No such file or directory"},
         BadRun{{"--network", "."}, "zellnetz-batch: cannot read the network .: "},
-        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder"},
+        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder.csv"},
         BadRun{{"--cycles", "1", "--raster", "no/r.png"}, "zellnetz-batch: cannot write no/r.png"},
-        BadRun{{"--cycles", "1", "--pcl=no/p.pcl"}, "zellnetz-batch: cannot write no/p.pcl"},
         BadRun{{"--cycles", "x"},
-               "zellnetz-batch: option '--cycles' expects a whole number from 0 to 2147483647, "
-               "not 'x' (see --help)"},
-        BadRun{{"--bogus"}, "zellnetz-batch: unknown option '--bogus' (see --help)"}));
+               "zellnetz-batch: --cycles: expects a whole number from 0 to 2147483647, not 'x' "
+               "(see --help)"}));
+
+TEST_F(BatchRun, MakeNetworkAloneWritesTheBuiltInTextsAsATemplate) {
+    ASSERT_EQ(run({"--make-network", "net.txt", "--make-schedule", "sched.txt"}).status, 0);
+    std::string network;
+    for (const std::string_view line : networkText())
+        network.append(line).append("\r\n");
+    std::string schedule;
+    for (const std::string_view line : scheduleText())
+        schedule.append(line).append("\r\n");
+    EXPECT_EQ(readBytes("net.txt"), network);
+    EXPECT_EQ(readBytes("sched.txt"), schedule);
+    // Run as files, the template does what the built-in texts do.
+    ASSERT_EQ(run({"--no-pacing", "--network", "net.txt", "--schedule", "sched.txt", "--spikes",
+                   "file.csv"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"--no-pacing", "--spikes", "builtin.csv"}).status, 0);
+    EXPECT_EQ(readBytes("file.csv"), readBytes("builtin.csv"));
+}
 
 TEST_F(BatchRun, HelpGoesToStandardOutput) {
     const BatchResult result = run({"--cycles", "3", "--help"});

@@ -1,9 +1,9 @@
-// Reading description and schedule files: line ends, the cut to 250 characters, bytes kept,
-// and the failure that names the file.
+// Reading description and schedule files: line ends, long lines, bytes kept, and the failures
+// that name the file.
 #include <gtest/gtest.h>
 
 #include "BatchFixture.h"
-#include "batch/TextLines.h"
+#include "app/TextLines.h"
 #include "platform/OutputFile.h"
 
 namespace zn::batch {
@@ -16,8 +16,12 @@ struct Split {
 
 class SplitLines : public ::testing::TestWithParam<Split> {};
 
+std::vector<std::string> linesOf(const Text& text) {
+    return std::vector<std::string>(text.begin(), text.end());
+}
+
 TEST_P(SplitLines, AsTheReaderExpects) {
-    EXPECT_EQ(splitLines(GetParam().bytes), GetParam().lines);
+    EXPECT_EQ(linesOf(textOfBytes(GetParam().bytes)), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,19 +31,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Split{"z A \n<<<", {"z A ", "<<<"}}, Split{"\n\n", {"", ""}},
                       Split{"a\rb\n", {"a\rb"}},
                       Split{"r 4 Refrakt\xE4rzeit \n", {"r 4 Refrakt\xE4rzeit "}},
-                      Split{std::string(251, 'x') + "\r\n", {std::string(250, 'x')}},
-                      Split{std::string(250, 'y') + "\n", {std::string(250, 'y')}}));
+                      Split{"\r\r\n\r", {"\r", "\r"}},
+                      // The readers cut long lines themselves.
+                      Split{std::string(251, 'x') + "\r\n", {std::string(251, 'x')}}));
 
 class ReadLines : public test::BatchTest {};
 
 TEST_F(ReadLines, ReadsAFile) {
     test::writeBytes("net.txt", "z A \r\n c \n<<<");
-    EXPECT_EQ(readLines("net.txt"), (std::vector<std::string>{"z A ", " c ", "<<<"}));
+    EXPECT_EQ(linesOf(readText("net.txt")), (std::vector<std::string>{"z A ", " c ", "<<<"}));
 }
 
 TEST_F(ReadLines, AMissingFileIsNamed) {
     try {
-        readLines("nowhere.txt");
+        readText("nowhere.txt");
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_EQ(error.file(), "nowhere.txt");
@@ -48,7 +53,7 @@ TEST_F(ReadLines, AMissingFileIsNamed) {
 }
 
 TEST_F(ReadLines, AFolderIsNoFile) {
-    EXPECT_THROW(readLines("."), IoError);
+    EXPECT_THROW(readText("."), IoError);
 }
 
 }  // namespace

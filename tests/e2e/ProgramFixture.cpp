@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +19,7 @@
 
 #include "CloseRequest.h"
 #include "app/TForm1.h"
+#include "model/BuiltinNetwork.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
 
@@ -24,6 +28,7 @@ namespace zn::e2e {
 pid_t ProgramTest::pid_ = -1;
 std::string ProgramTest::window_;
 std::vector<Event> ProgramTest::events_;
+Launch ProgramTest::launch_;
 
 namespace {
 
@@ -65,24 +70,63 @@ std::string shell(const std::string& command) {
     return run(command, true);
 }
 
+std::string ProgramTest::workFolder() {
+    return (std::filesystem::path(ZN_E2E_OUTPUT) / "work").string();
+}
+
 void ProgramTest::SetUpTestSuite() {
+    start({});
+}
+
+void ProgramTest::start(const Launch& launch) {
     events_.clear();
-    const std::filesystem::path work = std::filesystem::path(ZN_E2E_OUTPUT) / "work";
+    launch_ = launch;
+    const std::string work = workFolder();
     std::filesystem::create_directories(work);
+    const std::string errors = work + "/stderr.txt";
+    std::vector<std::string> argv{ZN_PROGRAM};
+    argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char*> args;
+    for (std::string& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         // The program writes its files into the current folder.
-        if (chdir(work.c_str()) != 0)
+        if (chdir(work.c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr))
             _exit(127);
-        execl(ZN_PROGRAM, ZN_PROGRAM, static_cast<char*>(nullptr));
+        for (const std::string& e : launch.environment)
+            putenv(const_cast<char*>(e.c_str()));
+        if (!launch.display.empty())
+            setenv("DISPLAY", launch.display.c_str(), 1);
+        execv(args[0], args.data());
         _exit(127);
     }
     ASSERT_GT(pid_, 0);
-    window_ = trimmed(shell("timeout 20 xdotool search --sync --onlyvisible --pid " +
+    const std::string display = launch.display.empty() ? "" : "DISPLAY=" + launch.display + " ";
+    window_ = trimmed(shell(display + "timeout 20 xdotool search --sync --onlyvisible --pid " +
                             std::to_string(pid_) + " | head -n 1"));
     ASSERT_FALSE(window_.empty()) << "the program's window did not appear";
     // Keys go to the focused window; there is no window manager to give it the focus.
-    shell("xdotool windowfocus --sync " + window_);
+    shell(display + "xdotool windowfocus --sync " + window_);
+}
+
+std::string ProgramTest::programErrors() {
+    std::ifstream in(workFolder() + "/stderr.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void ProgramTest::resize(int width, int height) {
+    events_.push_back(Event::resize(width, height));
+    shell("xdotool windowsize " + window_ + " " + std::to_string(width) + " " +
+          std::to_string(height));
+    for (int i = 0; i < 100; ++i) {
+        const Geometry g = geometry();
+        if (g.width == width && g.height == height)
+            return;
+        std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window did not take the size " << width << "x" << height;
 }
 
 void ProgramTest::TearDownTestSuite() {
@@ -211,7 +255,11 @@ Image ProgramTest::headlessImage() {
     auto b = std::make_unique<HeadlessBackend>(Rect{0, 0, screen.width, screen.height});
     HeadlessBackend& backend = *b;
     Application app(std::move(b));
-    TForm1& form = app.CreateForm<TForm1>();
+    TForm1& form =
+        launch_.description.empty()
+            ? app.CreateForm<TForm1>()
+            : app.CreateForm<TForm1>(launch_.description,
+                                     launch_.schedule.empty() ? scheduleText() : launch_.schedule);
     for (const Event& e : events_)
         backend.push(e);
     app.Run();

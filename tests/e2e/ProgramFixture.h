@@ -18,10 +18,24 @@ namespace zn::e2e {
 // The output of a shell command; throws std::runtime_error when it fails.
 std::string shell(const std::string& command);
 
+// How a test suite starts the program.
+struct Launch {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;  // "NAME=value", added to the test's own
+    // What the window runs, for the headless replay; the built-in texts when empty.
+    std::vector<std::string> description;
+    std::vector<std::string> schedule;
+    // Another display than the test's own (":N"), for a test that ends its server.
+    std::string display;
+};
+
 class ProgramTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // Starts the program in the work folder, its standard error kept in a file, and waits for
+    // its window.
+    static void start(const Launch& launch);
 
     // The window's client area on the screen.
     struct Geometry {
@@ -51,10 +65,18 @@ class ProgramTest : public ::testing::Test {
     // The program's exit code once it has ended by itself; -1 when it is still running after
     // the time.
     static int waitForExit(int milliseconds);
+    // What the program has written to its standard error so far.
+    static std::string programErrors();
+    // Resizes the window's client area as a user would, and waits until the program has it.
+    static void resize(int width, int height);
+
+    // The folder the program runs in.
+    static std::string workFolder();
 
     static pid_t pid_;
     static std::string window_;
     static std::vector<Event> events_;
+    static Launch launch_;
 };
 
 }  // namespace zn::e2e

@@ -2,6 +2,9 @@
 // network, the three command captions on the lime bar, exactly as the headless backend draws it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "ProgramFixture.h"
 
 namespace zn::e2e {
@@ -38,6 +41,26 @@ TEST_F(WindowOpen, ShowsExactlyThreeCaptionsOnTheLimeBar) {
     EXPECT_EQ(window.at(640, 18), lime);
     EXPECT_EQ(window.at(1100, 19), white);
     expectMatchesHeadless();
+}
+
+// The window system knows the window by the class that the desktop entry names, and shows its
+// icon: 48 x 48 pixels.
+TEST_F(WindowOpen, CarriesItsIconAndTheClassOfItsDesktopEntry) {
+    windowImage();
+    const std::string icon = shell("xprop -id " + window_ + " -notype _NET_WM_ICON");
+    EXPECT_TRUE(icon.find("48, 48,") != std::string::npos ||
+                icon.find("Icon (48 x 48)") != std::string::npos)
+        << icon.substr(0, 200);
+    const std::string wmClass = shell("xprop -id " + window_ + " -notype WM_CLASS");
+    std::ifstream entry(ZN_DESKTOP_ENTRY);
+    std::string line;
+    std::string startupClass;
+    while (std::getline(entry, line)) {
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            startupClass = line.substr(15);
+    }
+    ASSERT_FALSE(startupClass.empty()) << "the desktop entry names no class";
+    EXPECT_NE(wmClass.find(", \"" + startupClass + "\""), std::string::npos) << wmClass;
 }
 
 }  // namespace

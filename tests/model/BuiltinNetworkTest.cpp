@@ -12,20 +12,25 @@
 namespace zn {
 namespace {
 
+std::vector<std::string> linesOf(const Text& text) {
+    return std::vector<std::string>(text.begin(), text.end());
+}
+
 const std::string& line(std::size_t number) {
-    return networkText().at(number - 1);
+    static const std::vector<std::string> lines = linesOf(networkText());
+    return lines.at(number - 1);
 }
 
 TEST(BuiltinText, TitleAndSize) {
     EXPECT_EQ(title, "Alzheimer-Demenz");
     EXPECT_EQ(title.size(), 16u);
-    EXPECT_EQ(networkText().size(), 312u);
+    EXPECT_EQ(std::distance(networkText().begin(), networkText().end()), 312);
     EXPECT_EQ(line(312), "<<<");
 }
 
 TEST(BuiltinText, CommentLinesOfOneSpace) {
     std::vector<std::size_t> blank;
-    for (std::size_t n = 1; n <= networkText().size(); ++n) {
+    for (std::size_t n = 1; n <= 312; ++n) {
         if (line(n) == " ")
             blank.push_back(n);
     }
@@ -81,12 +86,12 @@ TEST(BuiltinText, OnlyTwoBytesOutsideAscii) {
 }
 
 TEST(BuiltinText, Schedule) {
-    EXPECT_EQ(scheduleText(), (std::vector<std::string>{
-                                  "AA 0 st 10 id1 70 ie1 140 ir1 215 it1 290 ii1 360 ",
-                                  " \xE4h als Pause realisiert ",
-                                  "it1 580 ii1 655 ik1 730 *** 1000 ",
-                                  ". ",
-                              }));
+    EXPECT_EQ(linesOf(scheduleText()), (std::vector<std::string>{
+                                           "AA 0 st 10 id1 70 ie1 140 ir1 215 it1 290 ii1 360 ",
+                                           " \xE4h als Pause realisiert ",
+                                           "it1 580 ii1 655 ik1 730 *** 1000 ",
+                                           ". ",
+                                       }));
 }
 
 class BuiltinNetwork : public ::testing::Test {

@@ -1,5 +1,5 @@
 // Paints and invalidation on the headless backend: what gets painted after a show, a hidden
-// control and a grown window, and how controls cover the canvas and each other.
+// control and a resized window, and how controls cover the canvas and each other.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,25 +142,27 @@ TEST_F(FormPaint, AControlCreatedLaterLiesOverTheEarlierOne) {
     EXPECT_EQ(px(99, 16), paintColour);
 }
 
-TEST_F(FormPaint, GrowingTheWindowPaintsOnlyWhatItGains) {
+// The drawing hangs on the outer size, so a size change repaints everything it keeps as well.
+TEST_F(FormPaint, EverySizeChangeRepaintsTheWholeClient) {
     app->Run();
-    runHandler([&] { form->fillAll(handlerColour); });
-    backend->push(Event::resize(400, 200));
+    const struct { int width, height; } sizes[] = {{400, 200}, {350, 150}, {350, 149}, {351, 149}};
+    int paints = form->paints;
+    for (const auto& size : sizes) {
+        runHandler([&] { form->fillAll(handlerColour); });
+        backend->push(Event::resize(size.width, size.height));
+        app->Run();
+        EXPECT_EQ(form->ClientWidth(), size.width);
+        EXPECT_EQ(form->Width(), size.width + 16);
+        EXPECT_EQ(form->Height(), size.height + 39);
+        EXPECT_EQ(form->paints, ++paints) << size.width << "x" << size.height;
+        EXPECT_EQ(px(0, 100), paintColour);
+        EXPECT_EQ(px(size.width - 1, size.height - 1), paintColour);
+        EXPECT_EQ(px(size.width, 100), clInvalid);
+    }
+    // The same size again is no change.
+    backend->push(Event::resize(351, 149));
     app->Run();
-    EXPECT_EQ(form->ClientWidth(), 400);
-    EXPECT_EQ(form->Width(), 416);
-    EXPECT_EQ(form->Height(), 239);
-    EXPECT_EQ(form->paints, 2);
-    EXPECT_EQ(px(299, 100), handlerColour);
-    EXPECT_EQ(px(300, 100), paintColour);
-    EXPECT_EQ(px(399, 199), paintColour);
-
-    // Shrinking uncovers nothing.
-    backend->push(Event::resize(350, 150));
-    app->Run();
-    EXPECT_EQ(form->paints, 2);
-    EXPECT_EQ(px(349, 149), paintColour);
-    EXPECT_EQ(px(350, 100), clInvalid);
+    EXPECT_EQ(form->paints, paints);
 }
 
 TEST_F(FormPaint, ExposeRepresentsWithoutPainting) {

@@ -164,17 +164,15 @@ TEST_F(OutputFileTest, TwoReplacementsOfOneFileKeepApart) {
 }
 
 // A folder of the target's name cannot be replaced by a file: the rename fails.
-TEST_F(OutputFileTest, FailedRenameThrowsAndRemovesTheTemporary) {
+TEST_F(OutputFileTest, AFolderIsRefusedByName) {
     const std::string name = path("zustand.txt");
     fs::create_directory(name);
-    OutputFile out(name, OutputFile::Mode::Replace);
-    out.write("new");
     try {
-        out.close();
-        FAIL() << "replaced a folder";
+        OutputFile out(name, OutputFile::Mode::Replace);
+        FAIL() << "opened a folder";
     } catch (const IoError& e) {
         EXPECT_EQ(e.file(), name);
-        EXPECT_FALSE(e.reason().empty());
+        EXPECT_EQ(e.reason(), "is a directory");
     }
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_EQ(entries(), 1);

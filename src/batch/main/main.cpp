@@ -1,17 +1,26 @@
-// The batch program's start: the arguments to the batch run, its status to the shell.
+// The batch program's start: the signals it handles itself, the arguments to the batch run, its
+// status to the shell.
 #include <unistd.h>
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "batch/BatchRun.h"
+#include "platform/Interrupt.h"
 
 int main(int argc, char** argv) {
+    zn::catchInterrupts("zellnetz-batch: interrupted; no output file was replaced\n");
+    zn::ignoreFileSizeSignal();
+    zn::ignoreBrokenPipes();
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return zn::batch::runBatch(arguments, {std::cout, std::cerr, ::isatty(2) == 1});
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zellnetz-batch: out of memory\n";
+        return zn::batch::exitFailure;
     } catch (const std::exception& error) {
         std::cerr << "zellnetz-batch: " << error.what() << "\n";
         return 1;

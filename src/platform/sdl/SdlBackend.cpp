@@ -1,5 +1,5 @@
 // The SDL2 backend: the canvas is copied into the window surface and only the changed boxes are
-// updated, on a helper thread; the window is placed by hand, since without a window manager
+// updated, on a helper thread; without a window manager the window is placed by hand, since then
 // nothing maximizes it.
 #include "platform/sdl/SdlBackend.h"
 
@@ -14,6 +14,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/sdl/TextInput.h"
+#include "platform/sdl/X11Display.h"
 
 namespace zn {
 
@@ -60,6 +61,9 @@ SdlBackend::SdlBackend() {
     // Without this the surface is presented through OpenGL: several times slower, and a broken
     // OpenGL takes the program down with it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class, which the desktop entry names (StartupWMClass), unless the user set
+    // another.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
     }
@@ -70,6 +74,9 @@ SdlBackend::SdlBackend() {
         SDL_Quit();
         throw std::runtime_error("no display to open the window on");
     }
+    x11_ = driver == "x11";
+    if (x11_)
+        endProgramWhenDisplayLost();
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -97,20 +104,46 @@ Rect SdlBackend::usableBounds() {
 
 void SdlBackend::openWindow(const WindowOptions& options) {
     presenter_.wait();
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // Shown only once the icon is set, so that the window system has it from the start.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.stayOnTop)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    // Without a window manager this flag does nothing and the placement above is what counts;
-    // with one, the manager fits the window and its frame to the desktop, and the size change
-    // that follows repaints the network.
-    if (options.maximized)
+    Rect client = options.client;
+    Point at{client.left, client.top};
+    if (options.maximized) {
         flags |= SDL_WINDOW_MAXIMIZED | SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), options.client.left, options.client.top,
-                               std::max(options.client.width(), 1),
-                               std::max(options.client.height(), 1), flags);
+        // A window manager maximizes the window over its restored geometry, which it gives back
+        // when the window is restored; the size change that follows repaints the network.
+        // Without one the flag does nothing and the placement over the usable bounds counts.
+        if (windowManaged()) {
+            client = options.restoredClient;
+            at = options.restoredPosition;
+        }
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, std::max(client.width(), 1),
+                               std::max(client.height(), 1), flags);
     if (!window_) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
+    if (!options.icon.empty())
+        setIcon(options.icon);
+    SDL_ShowWindow(window_);
+}
+
+bool SdlBackend::windowManaged() const {
+    return !x11_ || windowManagerRunning();
+}
+
+// SDL copies the pixels; a picture it cannot take leaves the window without an icon.
+void SdlBackend::setIcon(const IconImage& icon) {
+    // SDL only reads the pixels, but takes them through a pointer that could write.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlBackend::setTitle(const std::string& utf8) {

@@ -37,11 +37,17 @@ class SdlBackend : public Backend {
     void showError(const std::string& utf8) override;
     void halt(int code) override;
 
+    // The class of the window (X11's WM_CLASS), as the desktop entry names it.
+    static constexpr const char* windowClass = "zellnetz";
+
   private:
+    bool windowManaged() const;
+    void setIcon(const IconImage& icon);
     SDL_Surface* lockedSurface();
     static void unlock(SDL_Surface& surface);
     static Rect copyToSurface(const Canvas& canvas, SDL_Surface& surface, const Rect& box);
 
+    bool x11_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* wait_ = nullptr;

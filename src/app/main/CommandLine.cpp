@@ -1,0 +1,105 @@
+// The window program's options, parsed with CLI11; a file that cannot be read ends the program
+// before any window opens.
+#include "app/main/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <new>
+#include <optional>
+
+#include "app/TextLines.h"
+#include "cli/Version.h"
+#include "model/BuiltinNetwork.h"
+#include "platform/OutputFile.h"
+
+namespace zn {
+
+namespace {
+
+constexpr int failureStatus = 2;
+constexpr const char* helpHint = "Run 'zellnetz --help' for the options.\n";
+
+ProgramStart ending(int status, std::string out, std::string err) {
+    ProgramStart start;
+    start.status = status;
+    start.out = std::move(out);
+    start.err = std::move(err);
+    return start;
+}
+
+Text textOf(const std::optional<std::string>& path, const Text& builtIn) {
+    return path ? readText(*path) : builtIn;
+}
+
+}  // namespace
+
+std::string versionText() {
+    return cli::versionText("zellnetz");
+}
+
+ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
+    CLI::App app(
+        "The window of zellnetz, a small simulator of a spiking neural network. Without "
+        "options it shows the built-in network \"Alzheimer-Demenz\" and its schedule.",
+        "zellnetz");
+    std::optional<std::string> network;
+    std::optional<std::string> schedule;
+    app.add_option("--network", network,
+                   "Run the network description in FILE instead of the built-in one")
+        ->type_name("FILE");
+    app.add_option("--schedule", schedule,
+                   "Run the stimulus schedule in FILE instead of the built-in one")
+        ->type_name("FILE");
+    app.set_version_flag("--version", versionText(), "Print the version and exit");
+    app.footer("Example: zellnetz --network mynet.txt --schedule stimuli.txt");
+    // Reported below, in the order given.
+    app.allow_extras();
+
+    std::vector<const char*> argv{"zellnetz"};
+    for (const std::string& a : arguments)
+        argv.push_back(a.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        return ending(0, app.help(), "");
+    } catch (const CLI::CallForVersion& version) {
+        return ending(0, std::string(version.what()) + "\n", "");
+    } catch (const CLI::ParseError& error) {
+        return ending(failureStatus, "",
+                      std::string("zellnetz: ") + error.what() + "\n" + helpHint);
+    }
+
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        std::string list;
+        for (const std::string& e : extra)
+            list += (list.empty() ? "" : " ") + e;
+        return ending(failureStatus, "",
+                      "zellnetz: not an option of this program: " + list + "\n" + helpHint);
+    }
+
+    ProgramStart start;
+    try {
+        start.description = textOf(network, networkText());
+    } catch (const IoError& error) {
+        return ending(
+            failureStatus, "",
+            "zellnetz: cannot read the network " + error.file() + ": " + error.reason() + "\n");
+    } catch (const std::bad_alloc&) {
+        return ending(failureStatus, "",
+                      "zellnetz: out of memory while reading " + *network + "\n");
+    }
+    try {
+        start.schedule = textOf(schedule, scheduleText());
+    } catch (const IoError& error) {
+        return ending(
+            failureStatus, "",
+            "zellnetz: cannot read the schedule " + error.file() + ": " + error.reason() + "\n");
+    } catch (const std::bad_alloc&) {
+        return ending(failureStatus, "",
+                      "zellnetz: out of memory while reading " + *schedule + "\n");
+    }
+    start.openWindow = true;
+    return start;
+}
+
+}  // namespace zn

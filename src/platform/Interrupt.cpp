@@ -1,0 +1,73 @@
+// The interrupt handlers. Signals are process-wide, so the note of one is too: a flag the
+// handler may write, and the handler-safe list of temporary files.
+#include "platform/Interrupt.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "platform/TemporaryFiles.h"
+
+namespace zn {
+
+namespace {
+
+volatile std::sig_atomic_t arrived = 0;
+const char* lastWords_ = "";
+
+sigset_t interrupts() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
+}
+
+extern "C" void noteInterrupt(int signal) {
+    if (arrived != 0) {
+        TemporaryFiles::removeAll();
+        const ssize_t written = ::write(STDERR_FILENO, lastWords_, std::strlen(lastWords_));
+        static_cast<void>(written);  // nothing is left to do about a failure here
+        ::_exit(128 + signal);
+    }
+    arrived = signal;
+}
+
+}  // namespace
+
+void catchInterrupts(const char* lastWords) {
+    lastWords_ = lastWords;
+    struct sigaction action {};
+    action.sa_handler = noteInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void throwIfInterrupted() {
+    if (arrived != 0)
+        throw Interrupted(arrived);
+}
+
+HeldInterrupts::HeldInterrupts() {
+    const sigset_t set = interrupts();
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+HeldInterrupts::~HeldInterrupts() {
+    const sigset_t set = interrupts();
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace zn

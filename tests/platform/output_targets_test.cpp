@@ -1,0 +1,290 @@
+// What a replacing output does with each kind of thing that stands at its name: regular files,
+// links, FIFOs, devices, sockets, folders, standard output, a folder it cannot write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/Interrupt.h"
+#include "platform/OutputFile.h"
+#include "platform/TemporaryFiles.h"
+
+namespace zn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputTargets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("zn-targets-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ignoreFileSizeSignal();
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void put(const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static struct stat statusOf(const std::string& file) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(file.c_str(), &status), 0) << file;
+        return status;
+    }
+    int entries() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+            ++n;
+        return n;
+    }
+    static void write(const std::string& name, const std::string& text) {
+        OutputFile out(name, OutputFile::Mode::Replace);
+        out.write(text);
+        out.close();
+    }
+    // The reason of the IoError that writing `size` bytes to `name` ends with.
+    static std::string failureWriting(const std::string& name, std::size_t size) {
+        try {
+            write(name, std::string(size, 'n'));
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.file(), name);
+            return error.reason();
+        }
+        return "no failure";
+    }
+
+    fs::path dir_;
+};
+
+// Files may grow to `bytes` while it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+  private:
+    rlimit old_{};
+};
+
+TEST_F(OutputTargets, ARegularFileIsReplacedWithItsModeAndOwner) {
+    const std::string name = path("zustand.txt");
+    put(name, "old");
+    ::chmod(name.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.c_str(), 1234, 4321), 0);
+    }
+    const ino_t before = statusOf(name).st_ino;
+    write(name, "new");
+    const struct stat after = statusOf(name);
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_NE(after.st_ino, before);  // a new file took the old one's place
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(after.st_uid, 1234u);
+        EXPECT_EQ(after.st_gid, 4321u);
+    }
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(OutputTargets, ANewFileTakesTheUsualMode) {
+    const mode_t old = ::umask(022);
+    write(path("neu.txt"), "x");
+    ::umask(old);
+    EXPECT_EQ(statusOf(path("neu.txt")).st_mode & 07777, 0644u);
+}
+
+TEST_F(OutputTargets, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
+    const std::string name = path("zustand.txt");
+    put(name, "old");
+    {
+        const FileSizeLimit limit(1000);
+        EXPECT_EQ(failureWriting(name, 200000), "File too large");
+    }
+    EXPECT_EQ(contents(name), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(OutputTargets, LinksAreFollowedAndStay) {
+    fs::create_directory(dir_ / "sub");
+    put(path("sub/real.txt"), "old");
+    fs::create_symlink("sub/real.txt", dir_ / "second");
+    fs::create_symlink("second", dir_ / "first");
+    fs::create_symlink("sub/later.txt", dir_ / "dangling");
+    write(path("first"), "new");
+    write(path("dangling"), "made");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "first"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "second"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
+    EXPECT_EQ(contents(path("sub/real.txt")), "new");
+    EXPECT_EQ(contents(path("sub/later.txt")), "made");
+    EXPECT_EQ(entries(), 4);
+}
+
+TEST_F(OutputTargets, ALinkLoopIsReported) {
+    fs::create_symlink("b", dir_ / "a");
+    fs::create_symlink("a", dir_ / "b");
+    EXPECT_EQ(failureWriting(path("a"), 1), std::strerror(ELOOP));
+}
+
+TEST_F(OutputTargets, AFileWithSeveralLinksIsWrittenInPlace) {
+    const std::string name = path("a.txt");
+    put(name, "old");
+    fs::create_hard_link(name, dir_ / "b.txt");
+    write(name, "new");
+    EXPECT_EQ(contents(path("b.txt")), "new");
+    EXPECT_EQ(statusOf(name).st_ino, statusOf(path("b.txt")).st_ino);
+    const FileSizeLimit limit(1000);
+    EXPECT_EQ(failureWriting(name, 200000), "File too large; the old content may be gone");
+    EXPECT_EQ(entries(), 2);
+}
+
+TEST_F(OutputTargets, AFifoIsWrittenAndStays) {
+    const std::string name = path("pipe");
+    ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = contents(name); });
+    write(name, "cycle,cell\r\n");
+    reader.join();
+    EXPECT_EQ(got, "cycle,cell\r\n");
+    EXPECT_TRUE(S_ISFIFO(statusOf(name).st_mode));
+    EXPECT_EQ(entries(), 1);
+}
+
+// On copies of /dev/null and /dev/full in the scratch folder: a fault here must not take the
+// machine's own devices. Without the right to make device nodes the process has no right to
+// replace those in /dev either, so they serve.
+TEST_F(OutputTargets, DevicesAreWrittenAndNeverReplaced) {
+    std::string null = path("null");
+    std::string full = path("full");
+    const bool made = ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                      ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    if (!made) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "no device nodes here: " << std::strerror(errno);
+        null = "/dev/null";
+        full = "/dev/full";
+    }
+    write(null, std::string(100000, 'x'));
+    EXPECT_TRUE(S_ISCHR(statusOf(null).st_mode));
+    EXPECT_EQ(failureWriting(full, 10), std::strerror(ENOSPC));
+    EXPECT_TRUE(S_ISCHR(statusOf(full).st_mode));
+    EXPECT_EQ(entries(), made ? 2 : 0);
+}
+
+TEST_F(OutputTargets, ASocketIsWrittenAndStays) {
+    const std::string name = path("sock");
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(name.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    std::string got;
+    std::thread reader([&] {
+        const int peer = ::accept(server, nullptr, nullptr);
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = ::read(peer, buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<std::size_t>(n));
+        ::close(peer);
+    });
+    write(name, "z A 1 1\r\n");
+    reader.join();
+    ::close(server);
+    EXPECT_EQ(got, "z A 1 1\r\n");
+    EXPECT_TRUE(S_ISSOCK(statusOf(name).st_mode));
+}
+
+// A link in the scratch folder stands in for /dev/stdout, a link to the same place.
+TEST_F(OutputTargets, StandardOutputByDashAndByName) {
+    fs::create_symlink("/proc/self/fd/1", dir_ / "stdout");
+    const std::string captured = path("captured");
+    const int saved = ::dup(STDOUT_FILENO);
+    const int fd = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    write("-", "dash ");
+    write(path("stdout"), "name");
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    EXPECT_EQ(contents(captured), "dash name");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "stdout"));
+    EXPECT_EQ(entries(), 2);
+}
+
+// Run in a child as an unprivileged user when the tests run as root, who may write any folder.
+TEST_F(OutputTargets, AFolderThatCannotBeWrittenIsWrittenInPlace) {
+    const std::string name = path("zustand.txt");
+    put(name, "old");
+    ::chmod(name.c_str(), 0666);
+    ::chmod(dir_.c_str(), 0555);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        try {
+            write(name, "new");
+        } catch (const IoError&) {
+            ::_exit(11);
+        }
+        try {
+            write(path("neu.txt"), "x");
+            ::_exit(12);
+        } catch (const IoError& error) {
+            ::_exit(error.reason() == std::strerror(EACCES) ? 0 : 13);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(OutputTargets, TheTemporariesOfOpenFilesCanBeRemovedFromASignalHandler) {
+    const std::string name = path("trace.csv");
+    put(name, "old");
+    OutputFile out(name, OutputFile::Mode::Replace);
+    out.write("new");
+    out.flush();
+    EXPECT_EQ(entries(), 2);
+    TemporaryFiles::removeAll();
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(contents(name), "old");
+}
+
+}  // namespace
+}  // namespace zn
