@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::uint64_t> run(const std::vector<std::string>& description, std::size_t threads) {
+std::vector<std::uint64_t> run(const zn::Text& description, std::size_t threads) {
     zn::SimulationHooks hooks;
     zn::Simulation sim(hooks, description, zn::scheduleText());
     sim.parallelFromCells = 0;
@@ -40,7 +40,7 @@ std::vector<std::uint64_t> run(const std::vector<std::string>& description, std:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> description = zn::splitLines(data, size);
+    const zn::Text description = zn::splitLines(data, size);
     if (run(description, 1) != run(description, 3))
         std::abort();
     return 0;
