@@ -1,7 +1,5 @@
-// Figures of a network of 730,000 cells (10,000 copies of the built-in one): loading its
-// description from a file, in time and in peak memory per cell, the same for building the
-// records from lines already read, and one cycle without pacing per cell on one thread and on
-// eight.
+// Figures of 730,000 cells (10,000 copies of the built-in network): loading and building their
+// records, in time and peak memory per cell, and their cycle per cell on one thread and eight.
 #include <unistd.h>
 
 #include <algorithm>

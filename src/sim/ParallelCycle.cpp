@@ -1,8 +1,5 @@
-// The split cycle. The cell update runs in two passes: the cells' own steps, which keep each
-// cell's v from before the cycle, then the weight modulation, which reads a target's v as the
-// one-thread update would have found it (new up to the cell itself, old after it). The hooks
-// are called in list order after the first pass. The transmission gives each run of synapses
-// the draws that fall to it in list order and adds the arrivals to each target in list order.
+// The split cycle: the cell update in two passes (the cells' own steps, then the weights), the
+// transmission in runs of synapses with their own draws, then the arrivals by target.
 #include "sim/ParallelCycle.h"
 
 #include <algorithm>
@@ -29,6 +26,9 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
     return static_cast<std::size_t>(std::upper_bound(first, last, std::size_t{place}) - first);
 }
 
+// The first pass keeps each cell's v from before the cycle; the second reads a target's v as
+// the one-thread update would have found it (new up to the cell itself, old after it). The
+// hooks are called in list order between the passes.
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
     TZelle* const* cells = network.cellsInListOrder().data();
@@ -85,6 +85,8 @@ void ParallelCycle::updateCells(Simulation& simulation) {
     });
 }
 
+// Each run of synapses takes the draws that fall to it in list order; the arrivals at each
+// target are added in list order.
 void ParallelCycle::transmitSpikes(Simulation& simulation) {
     Network& network = simulation.network;
     prepare(network.cellCount());

@@ -1,6 +1,5 @@
-// The cell update and the transmission of a large network split over several threads, with
-// the very results of the one-thread cycle: each thread takes a run of places in list order,
-// and whatever depends on list order across the runs is put back in it.
+// The cell update and the transmission of a large network split over threads into runs of
+// places in list order, with the one-thread results: what depends on list order is kept in it.
 #pragma once
 
 #include <cstdint>

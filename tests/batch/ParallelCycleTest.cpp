@@ -1,7 +1,5 @@
-// The cycle split over threads gives the one-thread results bit for bit: the firing record, the
-// hook calls in their order, every field the cycle writes, the state dump and the generator's
-// position, on the built-in network, on generated ones with links between copies, on hostile
-// descriptions, and on small networks built to cross the borders between the threads' parts.
+// The cycle split over threads gives the one-thread results bit for bit (hooks, fields, state
+// dump, generator) on built-in, generated, hostile and border-crossing networks.
 #include <gtest/gtest.h>
 
 #include <bit>
