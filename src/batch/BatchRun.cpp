@@ -2,9 +2,11 @@
 // would, and writes the tables and pictures asked for.
 #include "batch/BatchRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/TextLines.h"
@@ -281,6 +283,9 @@ void run(const Options& options, Streams streams) {
             simulation.settings.transmitPercent = *options.transmitPercent;
         if (options.seed)
             simulation.random = Random(*options.seed);
+        // A thread beyond one per core would only wait for a core.
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        simulation.setThreads(options.threads ? static_cast<std::size_t>(*options.threads) : cores);
 
         try {
             outputs->tables.emplace(options, simulation.network);

@@ -85,6 +85,12 @@ void addRunOptions(Setup& s) {
                                           "window), e.g. --transmit-percent 50")
             ->type_name("P")
             ->group(group));
+    s.runOnly.push_back(
+        cli::addWholeNumber<std::int32_t>(app, "--threads", o.threads, 1, maxThreads,
+                                          "threads for the cycle of a network of 40,000 cells\n"
+                                          "or more (default: the machine's cores; every result\n"
+                                          "is the same for every N), e.g. --threads 8")
+            ->group(group));
 }
 
 void addDataOptions(Setup& s) {

@@ -10,6 +10,9 @@
 
 namespace zn::batch {
 
+// More threads than this would only wait for cores.
+inline constexpr std::int32_t maxThreads = 256;
+
 // A file that an option asks to be written, with the option that named it.
 struct OutputPath {
     std::string option;  // e.g. "--spikes"
@@ -23,6 +26,7 @@ struct Options {
     bool pacing = true;
     std::optional<std::uint64_t> seed;            // the generator's; the window's without it
     std::optional<std::int32_t> transmitPercent;  // the window's 100 without it
+    std::optional<std::int32_t> threads;          // the cycle's; the machine's cores without it
     bool quiet = false;
 
     std::optional<std::string> spikes;

@@ -96,19 +96,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal(fieldA, &CellState::a, nullptr);
+                setCellReal(fieldA, &TZelle::a, nullptr);
                 break;
             case 's':
-                setCellReal(fieldS, &CellState::s, nullptr);
+                setCellReal(fieldS, &TZelle::s, nullptr);
                 break;
             case 'v':
-                setCellReal(fieldVRest, &CellState::vRest, &CellState::v);
+                setCellReal(fieldVRest, &TZelle::vRest, &TZelle::v);
                 break;
             case 'g':
-                setCellReal(fieldG, &CellState::g, nullptr);
+                setCellReal(fieldG, &TZelle::g, nullptr);
                 break;
             case 'h':
-                setCellReal(fieldH, &CellState::h, nullptr);
+                setCellReal(fieldH, &TZelle::h, nullptr);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -153,7 +153,9 @@ class Reader {
         defaultsMode_ = false;
         nextWord(buffer_);
         const std::string word = nextWord(buffer_);
-        TZelle& cell = network_.addCell(cut(word, storedNameLength));
+        const std::string name = cut(word, storedNameLength);
+        namesRepeat_ = namesRepeat_ || network_.findCell(name) != nullptr;
+        TZelle& cell = network_.addCell(name);
         const std::int32_t row = integer();
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = integer();
@@ -167,12 +169,12 @@ class Reader {
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(CellField which, double CellState::*field, double CellState::*twin) {
+    void setCellReal(CellField which, double TZelle::*field, double TZelle::*twin) {
         nextWord(buffer_);
         const double value = real();
         if (defaultsMode_) {
             cellsMade_.fill(which, value == unsetReal, [&](TZelle& cell) {
-                if (cell.state.*field == unsetReal)
+                if (cell.*field == unsetReal)
                     setReal(cell, field, twin, value);
             });
         } else if (current_) {
@@ -182,11 +184,10 @@ class Reader {
         }
     }
 
-    static void setReal(TZelle& cell, double CellState::*field, double CellState::*twin,
-                        double value) {
-        cell.state.*field = value;
+    static void setReal(TZelle& cell, double TZelle::*field, double TZelle::*twin, double value) {
+        cell.*field = value;
         if (twin)
-            cell.state.*twin = value;
+            cell.*twin = value;
     }
 
     void setRefractoryPeriod() {
@@ -209,7 +210,14 @@ class Reader {
         nextWord(buffer_);
         const std::string word = cut(nextWord(buffer_), lookupWordLength);
         currentSynapse_ = nullptr;
-        current_ = network_.findCell(word);
+        // The passes meet the same z lines in the same order. While every name is a cell's
+        // own, the cell of this line is the one of the same line in pass 1, and a word longer
+        // than a stored name names none.
+        if (namesRepeat_)
+            current_ = network_.findCell(word);
+        else
+            current_ = word.size() <= storedNameLength ? &network_.cellMade(zLines_) : nullptr;
+        ++zLines_;
         if (options_.report)
             options_.report->blockStarted(lineNumber_, current_, word);
     }
@@ -349,6 +357,9 @@ class Reader {
     bool error_ = false;  // set by the number readers; only the report hears of it
     std::size_t lineNumber_ = 0;
     bool missingTarget_ = false;
+    // Whether any name came twice in pass 1, where each z line made one cell.
+    bool namesRepeat_ = false;
+    std::size_t zLines_ = 0;  // z lines met so far in pass 2
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a name index that answers findCell without walking the list.
 #include "model/Network.h"
 
+#include <bit>
+
 namespace zn {
 
 TZelle& Network::addCell(std::string_view name) {
@@ -10,7 +12,7 @@ TZelle& Network::addCell(std::string_view name) {
     cell.next = cells;
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
-    byName_.insert_or_assign(cell.name, &cell);
+    byName_.assign(cell.name, &cell);
     orderStale_ = true;
     return cell;
 }
@@ -23,13 +25,20 @@ TSynapse& Network::addSynapse(TZelle& source) {
     return synapse;
 }
 
-TZelle* Network::findCell(std::string_view name) const {
-    const auto found = byName_.find(std::string(name));
-    return found == byName_.end() ? nullptr : found->second;
+void Network::setKind(TZelle& cell, const CellKind& kind) {
+    const KindBits bits{std::bit_cast<std::uint64_t>(kind.s), std::bit_cast<std::uint64_t>(kind.a),
+                        static_cast<std::uint8_t>(kind.weightsFixed | (kind.vFixed << 1))};
+    const auto [found, made] =
+        kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));
+    if (made)
+        kinds_.push_back(kind);
+    cell.state.kind = found->second;
 }
 
 void Network::clear() {
     cells = nullptr;
+    kinds_.resize(1);
+    kindIndex_.clear();
     byName_.clear();
     synapseStore_.clear();
     cellStore_.clear();
@@ -38,21 +47,18 @@ void Network::clear() {
 }
 
 const std::vector<TZelle*>& Network::cellsInListOrder() {
-    if (orderStale_)
-        rebuildOrder();
+    countPlaces();
     return cellOrder_;
 }
 
-const std::vector<CellState*>& Network::statesInListOrder() {
-    if (orderStale_)
-        rebuildOrder();
-    return stateOrder_;
+const std::vector<TSynapse*>& Network::synapsesInListOrder() {
+    countPlaces();
+    return synapseOrder_;
 }
 
-const std::vector<TSynapse*>& Network::synapsesInListOrder() {
+void Network::countPlaces() {
     if (orderStale_)
         rebuildOrder();
-    return synapseOrder_;
 }
 
 void Network::spikeSent(const TSynapse& synapse) {
@@ -61,14 +67,26 @@ void Network::spikeSent(const TSynapse& synapse) {
         inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
 }
 
+void Network::spikeSentShared(const TSynapse& synapse) {
+    if (!orderStale_)
+        __atomic_fetch_or(&inFlight_[synapse.place / 64], std::uint64_t{1} << (synapse.place % 64),
+                          __ATOMIC_RELAXED);
+}
+
 void Network::rebuildOrder() {
     cellOrder_.clear();
-    stateOrder_.clear();
     synapseOrder_.clear();
+    targetPlaces_.clear();
     inFlight_.clear();
+    cellOrder_.reserve(cellStore_.size());
+    synapseOrder_.reserve(synapseStore_.size());
+    targetPlaces_.reserve(synapseStore_.size());
+    inFlight_.reserve(synapseStore_.size() / 64 + 1);
     for (TZelle* cell = cells; cell; cell = cell->next) {
+        cell->place = static_cast<std::uint32_t>(cellOrder_.size());
         cellOrder_.push_back(cell);
-        stateOrder_.push_back(&cell->state);
+    }
+    for (TZelle* cell : cellOrder_) {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
             if (synapse->place % 64 == 0)
@@ -76,6 +94,7 @@ void Network::rebuildOrder() {
             if (synapse->countdown != 0)
                 inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
+            targetPlaces_.push_back(synapse->target ? synapse->target->place : noTarget);
         }
     }
     orderStale_ = false;

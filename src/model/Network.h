@@ -9,33 +9,40 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/NameIndex.h"
 #include "model/RecordArena.h"
 
 namespace zn {
 
 struct TSynapse;
 
-// What the cell update reads of a cell in every cycle, in one cache line. The network keeps them
-// densely in a store of their own, so that a cycle over a large network reads 64 bytes per cell
-// and leaves the rest of each cell's record where it is.
-struct alignas(64) CellState {
+// What the cell update changes of every cell in every cycle, four cells to a cache line. The
+// network keeps these densely in a store of their own, so that a cycle over a large network
+// reads 16 bytes per cell and leaves the rest of each cell's record where it is.
+struct alignas(16) CellState {
     double potential = 0.0;
-    double s = -1.0;
-    double a = -1.0;
-    double v = -1.0;
-    double vRest = -1.0;
-    double g = -1.0;
-    double h = -1.0;
     std::int32_t refractoryLeft = 0;
-    // Not a description value: set after a load when the cell update leaves every outgoing
-    // weight as it is (each factor i is 1 and each target's h is 0 or more, all fixed after the
-    // load), so that update can pass over the cell's synapses unless the cell fires.
-    bool weightsFixed = false;
+    // The cell's kind (0: none yet, the update then reads the cell's own record).
+    std::uint32_t kind = 0;
 };
 
-// A field holding -1 (or -1.0) has been given by no description line. The fields of the cell
-// update stand here as names for the cell's CellState, so everything else reads and writes them
-// as the cell's own.
+// What the update reads of a cell and never changes after a load, shared by the cells that
+// have all of it alike: most cells of a large network are of a handful of kinds.
+struct CellKind {
+    double s = -1.0;
+    double a = -1.0;
+    // weightsFixed: the cell update leaves every outgoing weight as it is (each factor i is 1
+    // and each target's h is 0 or more, all fixed after the load), so it can pass over the
+    // cell's synapses unless the cell fires.
+    bool weightsFixed = false;
+    // vFixed: neither a firing nor a relaxation can change the cell's v (its g, h and vRest
+    // map its v onto itself, bit for bit), so v stays as loaded.
+    bool vFixed = false;
+};
+
+// A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
+// update changes in every cycle stand here as names for the cell's CellState, so everything
+// else reads and writes them as the cell's own.
 struct TZelle {
     explicit TZelle(CellState& cellState) : state(cellState) {}
     TZelle(const TZelle&) = delete;
@@ -43,15 +50,15 @@ struct TZelle {
 
     CellState& state;
     double& potential{state.potential};
-    double& s{state.s};
-    double& a{state.a};
-    double& v{state.v};
-    double& vRest{state.vRest};
-    double& g{state.g};
-    double& h{state.h};
     std::int32_t& refractoryLeft{state.refractoryLeft};
-    bool& weightsFixed{state.weightsFixed};
 
+    // What an arrival reads of its target comes first.
+    double v = -1.0;
+    double s = -1.0;
+    double a = -1.0;
+    double vRest = -1.0;
+    double g = -1.0;
+    double h = -1.0;
     std::string name;  // at most 4 bytes, Windows-1252
     TZelle* next = nullptr;
     TSynapse* synapses = nullptr;
@@ -59,6 +66,8 @@ struct TZelle {
     std::int32_t column = -1;
     std::int32_t r = -1;
     std::int32_t gaugeLevel = 0;
+    // Not a description value: the cell's place in list order once the network has counted it.
+    std::uint32_t place = 0;
 };
 
 struct TSynapse {
@@ -91,84 +100,153 @@ class Network {
     // A fresh synapse put at the front of the cell's synapse list.
     TSynapse& addSynapse(TZelle& source);
     // The first cell in list order whose name equals the text exactly.
-    TZelle* findCell(std::string_view name) const;
+    TZelle* findCell(std::string_view name) const { return byName_.find(name); }
     void clear();
 
     std::size_t cellCount() const { return cellStore_.size(); }
+    // The k-th cell made since the list was last emptied (k below cellCount()).
+    TZelle& cellMade(std::size_t k) { return cellStore_[k]; }
     std::size_t synapseCount() const { return synapseStore_.size(); }
 
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
-    // all of them does not wait on each `next` in turn. Rebuilt (the only allocation) after the
-    // lists changed.
+    // all of them does not wait on each `next` in turn, and each record told its place. Rebuilt
+    // (the only allocation) after the lists changed.
     const std::vector<TZelle*>& cellsInListOrder();
-    // The cells' states in the same order, one for one.
-    const std::vector<CellState*>& statesInListOrder();
     const std::vector<TSynapse*>& synapsesInListOrder();
+    // Brings the orders up to date now, before a pass that must not change them (one split
+    // over several threads).
+    void countPlaces();
+
+    // Calls visit(state, place) for the cells at places from .. to - 1 of list order, in that
+    // order, walking their states in place. The orders must be up to date.
+    template <typename Visit>
+    void visitStates(std::size_t from, std::size_t to, Visit visit);
+    CellState& stateAt(std::size_t place) {
+        const std::size_t made = stateStore_.size() - 1 - place;
+        return stateStore_.block(made / perBlock)[made % perBlock];
+    }
+    // Gives the cell its kind after a load: the cycle then reads s, a and the two flags from
+    // the kind, and none of them may change any more.
+    void setKind(TZelle& cell, const CellKind& kind);
+    // Index 0 stands for no kind: its flags are off, and its s and a are not to be read.
+    const std::vector<CellKind>& kinds() const { return kinds_; }
+    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state.kind]; }
+
+    // The place of each synapse's target in list order; noTarget for a missing one.
+    static constexpr std::uint32_t noTarget = UINT32_MAX;
+    const std::vector<std::uint32_t>& targetPlaces() const { return targetPlaces_; }
 
     // The synapses that may carry a spike are kept as one bit per place in list order, so that
     // the transmission passes over idle synapses 64 at a time. The bits are read from the
     // countdowns when the order is rebuilt; after that, the cell update reports each spike it
     // sends, and a countdown set by anything else is seen once the lists change again.
     void spikeSent(const TSynapse& synapse);
-    // Calls visit for each synapse whose countdown is not 0, in list order; a synapse whose
-    // countdown visit leaves at 0 is idle from then on.
+    // The same for cell updates that run on several threads at once: two of them may report
+    // synapses whose bits share a word.
+    void spikeSentShared(const TSynapse& synapse);
+    std::size_t inFlightWords() {
+        if (orderStale_)
+            rebuildOrder();
+        return inFlight_.size();
+    }
+    // Calls visit(synapse, place) for each synapse whose countdown is not 0, in list order; a
+    // synapse whose countdown visit leaves at 0 is idle from then on.
     template <typename Visit>
-    void visitSpikesInFlight(Visit visit);
+    void visitSpikesInFlight(Visit visit) {
+        visitSpikesInFlight(0, inFlightWords(), inFlightPlaces_, visit);
+    }
+    // The same over the places of words from .. to - 1 only, with its own room for the places
+    // it gathers: passes over words that do not overlap may run at the same time.
+    template <typename Visit>
+    void visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
+                             std::vector<std::size_t>& places, Visit visit);
 
   private:
-    RecordArena<CellState> stateStore_;
+    // The cells' states in order of making, which is list order backwards (every new cell goes
+    // to the front), in blocks of one large page each.
+    RecordArena<CellState, largePageBytes / sizeof(CellState)> stateStore_;
+    static constexpr std::size_t perBlock = decltype(stateStore_)::blockCapacity;
     RecordArena<TZelle> cellStore_;
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
-    std::unordered_map<std::string, TZelle*> byName_;
+    NameIndex byName_;
+    std::vector<CellKind> kinds_ = std::vector<CellKind>(1);
+    // The kinds by their bits (s, a, the flags), so that -0.0 and 0.0, or two NaNs, differ
+    // exactly when their arithmetic does.
+    struct KindBits {
+        std::uint64_t s;
+        std::uint64_t a;
+        std::uint8_t flags;
+        bool operator==(const KindBits&) const = default;
+    };
+    struct KindHash {
+        std::size_t operator()(const KindBits& k) const {
+            return static_cast<std::size_t>((k.s * 0x9E3779B97F4A7C15ull) ^ (k.a + k.flags));
+        }
+    };
+    std::unordered_map<KindBits, std::uint32_t, KindHash> kindIndex_;
     void rebuildOrder();
 
     std::vector<TZelle*> cellOrder_;
-    std::vector<CellState*> stateOrder_;
     std::vector<TSynapse*> synapseOrder_;
+    std::vector<std::uint32_t> targetPlaces_;
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
     bool orderStale_ = true;
 };
 
 template <typename Visit>
-void Network::visitSpikesInFlight(Visit visit) {
-    if (orderStale_)
-        rebuildOrder();
-    inFlightPlaces_.clear();
-    for (std::size_t word = 0; word < inFlight_.size(); ++word) {
+void Network::visitStates(std::size_t from, std::size_t to, Visit visit) {
+    const std::size_t count = stateStore_.size();
+    std::size_t place = from;
+    while (place < to) {
+        // The block of this place holds it and, below it, the places after it in list order.
+        const std::size_t made = count - 1 - place;
+        CellState* block = stateStore_.block(made / perBlock);
+        const std::size_t top = made % perBlock;
+        const std::size_t run = std::min(to - place, top + 1);
+        for (std::size_t k = 0; k < run; ++k)
+            visit(block[top - k], place + k);
+        place += run;
+    }
+}
+
+template <typename Visit>
+void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
+                                  std::vector<std::size_t>& places, Visit visit) {
+    places.clear();
+    for (std::size_t word = fromWord; word < toWord; ++word) {
         for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1)
-            inFlightPlaces_.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the entry in the order, the synapse, and the target's record and state are asked for in
-    // turn, some way ahead of the visit, each once the one before it has had time to arrive. A
-    // spike reaches its target only when its countdown is 1, and only then is the target asked
-    // for.
-    constexpr std::size_t entryAhead = 64;
-    constexpr std::size_t synapseAhead = 48;
-    constexpr std::size_t targetAhead = 32;
+    // the entry in the order, the synapse, and the target's state are asked for in turn, some
+    // way ahead of the visit, each once the one before it has had time to arrive. A spike
+    // reaches its target only when its countdown is 1, and only then is the target asked for.
+    constexpr std::size_t entryAhead = 48;
+    constexpr std::size_t synapseAhead = 32;
     constexpr std::size_t stateAhead = 16;
-    const std::size_t count = inFlightPlaces_.size();
+    const std::size_t count = places.size();
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + entryAhead < count)
-            __builtin_prefetch(&synapseOrder_[inFlightPlaces_[k + entryAhead]]);
+        if (k + entryAhead < count) {
+            __builtin_prefetch(&synapseOrder_[places[k + entryAhead]]);
+            __builtin_prefetch(&targetPlaces_[places[k + entryAhead]]);
+        }
         if (k + synapseAhead < count)
-            __builtin_prefetch(synapseOrder_[inFlightPlaces_[k + synapseAhead]]);
-        if (k + targetAhead < count) {
-            const TSynapse& soon = *synapseOrder_[inFlightPlaces_[k + targetAhead]];
-            if (soon.countdown == 1)
-                __builtin_prefetch(soon.target);
-        }
+            __builtin_prefetch(synapseOrder_[places[k + synapseAhead]]);
         if (k + stateAhead < count) {
-            const TSynapse& soon = *synapseOrder_[inFlightPlaces_[k + stateAhead]];
-            if (soon.countdown == 1 && soon.target)
-                __builtin_prefetch(&soon.target->state, 1);
+            const std::size_t soon = places[k + stateAhead];
+            const std::uint32_t target = targetPlaces_[soon];
+            const TSynapse& arriving = *synapseOrder_[soon];
+            if (arriving.countdown == 1 && target != noTarget) {
+                __builtin_prefetch(&stateAt(target), 1);
+                __builtin_prefetch(arriving.target);
+            }
         }
-        const std::size_t place = inFlightPlaces_[k];
+        const std::size_t place = places[k];
         TSynapse& synapse = *synapseOrder_[place];
         if (synapse.countdown != 0)
-            visit(synapse);
+            visit(synapse, place);
         if (synapse.countdown == 0)
             inFlight_[place / 64] &= ~(std::uint64_t{1} << (place % 64));
     }

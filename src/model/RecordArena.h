@@ -54,6 +54,22 @@ class RecordArena {
 
     std::size_t size() const { return count_; }
 
+    // With blocks of one size (FirstBlockSize a large page's worth), the k-th record made lies
+    // in block k / blockCapacity: a store that can be walked block by block like an array.
+    static constexpr std::size_t blockCapacity = FirstBlockSize;
+    T* block(std::size_t b) {
+        static_assert(FirstBlockSize == largeBlockSize, "only a store of equal blocks");
+        return blocks_[b]->slot(0);
+    }
+
+    // The k-th record made (k below size()): the first block, then blocks of one size.
+    T& operator[](std::size_t k) {
+        if (k < FirstBlockSize)
+            return *blocks_[0]->slot(k);
+        const std::size_t later = k - FirstBlockSize;
+        return *blocks_[1 + later / largeBlockSize]->slot(later % largeBlockSize);
+    }
+
   private:
     // A small network fits the first block; the blocks after it fill a large page each.
     static constexpr std::size_t largeBlockSize = largePageBytes / sizeof(T);
@@ -62,7 +78,7 @@ class RecordArena {
     class Block {
       public:
         explicit Block(std::size_t capacity) : capacity_(capacity) {
-            if (capacity > FirstBlockSize)
+            if (capacity == largeBlockSize)
                 region_ = allocateLargePages(largePageBytes);
             bytes_ = region_ ? region_
                              : ::operator new (capacity * sizeof(T), std::align_val_t{alignof(T)});

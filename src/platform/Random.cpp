@@ -4,7 +4,7 @@
 namespace zn {
 
 std::int32_t Random::next(std::int32_t n) {
-    state_ += 0x9E3779B97F4A7C15ull;
+    state_ += step;
     std::uint64_t z = state_;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

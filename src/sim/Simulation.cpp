@@ -10,6 +10,7 @@
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
 #include "platform/OutputFile.h"
+#include "sim/ParallelCycle.h"
 
 namespace zn {
 
@@ -65,6 +66,25 @@ Simulation::Simulation(SimulationHooks& hooks) : Simulation(hooks, networkText()
 Simulation::Simulation(SimulationHooks& hooks, Text description, Text schedule)
     : hooks_(hooks), description_(std::move(description)), scheduleText_(std::move(schedule)) {}
 
+Simulation::~Simulation() = default;
+
+void Simulation::setThreads(std::size_t threads) {
+    if (threads <= 1) {
+        parallel_.reset();
+    } else if (!parallel_ || parallel_->threads() != threads) {
+        parallel_.reset();
+        parallel_ = std::make_unique<ParallelCycle>(threads);
+    }
+}
+
+std::size_t Simulation::threads() const {
+    return parallel_ ? parallel_->threads() : 1;
+}
+
+bool Simulation::runsInParallel() const {
+    return parallel_ && parallel_->threads() > 1 && network.cellCount() >= parallelFromCells;
+}
+
 void Simulation::initialise() {
     hooks_.beginInitialisation();
     applySettings();
@@ -96,7 +116,7 @@ void Simulation::loadNetwork() {
     if (zn::loadNetwork(network, description_, options))
         netError = true;
     protocol.close();
-    markFixedWeights(network);
+    markFixedCells(network);
 }
 
 void Simulation::zyklus() {

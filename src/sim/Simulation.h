@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ struct Settings {
     bool bitmapPrint = false;
 };
 
-// Marks the cells whose outgoing weights the cell update never changes.
-void markFixedWeights(Network& network);
+class ParallelCycle;
+
+// Marks the cells whose outgoing weights the cell update never changes, and those whose v it
+// never changes.
+void markFixedCells(Network& network);
 
 class Simulation {
   public:
@@ -37,6 +41,7 @@ class Simulation {
     // Uses the built-in description and schedule unless given others.
     explicit Simulation(SimulationHooks& hooks);
     Simulation(SimulationHooks& hooks, Text description, Text schedule);
+    ~Simulation();
 
     Settings settings;
     bool initialised = false;
@@ -72,11 +77,22 @@ class Simulation {
     void scheduleStep();
     void transmitSpikes();
 
+    // The threads of the cell update and the transmission; 1, the start, runs them on the
+    // calling thread alone. Each result equals that of one thread, bit for bit.
+    void setThreads(std::size_t threads);
+    std::size_t threads() const;
+    // Smaller networks run on one thread whatever setThreads said: below this size a cycle is
+    // over before the threads would have taken up their parts.
+    std::size_t parallelFromCells = 40000;
+
     SimulationHooks& hooks() { return hooks_; }
     const Text& description() const { return description_; }
 
   private:
+    bool runsInParallel() const;
+
     SimulationHooks& hooks_;
+    std::unique_ptr<ParallelCycle> parallel_;
     Text description_;
     Text scheduleText_;
 };

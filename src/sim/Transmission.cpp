@@ -1,47 +1,40 @@
 // The synapse transmission: spikes in flight advance by a random draw and arrive, changing the
 // weight by the target's modulation value and the target's potential by the weight.
-#include "model/Wrapping.h"
+#include "sim/CycleSteps.h"
+#include "sim/ParallelCycle.h"
 #include "sim/Simulation.h"
 
 namespace zn {
 
-namespace {
-
-constexpr std::int32_t drawRange = 100;
-constexpr double noLearningIncrement = -1.0;
-
-void deliver(TSynapse& synapse, CellState& target) {
-    synapse.countdown = 0;
-    // A spike that reaches a refractory cell is lost.
-    if (target.refractoryLeft != 0)
-        return;
-    if (synapse.l != noLearningIncrement) {
-        synapse.w = synapse.l * target.v + synapse.w;
-    } else if (synapse.w > 0) {
-        synapse.w = (synapse.m - synapse.w) * target.v + synapse.w;
-    }
-    if (synapse.w > synapse.m)
-        synapse.w = synapse.m;
-    target.potential = target.potential + synapse.w;
-    if (-target.s >= target.potential)
-        target.potential = -target.s;
-}
-
-}  // namespace
-
 void Simulation::transmitSpikes() {
+    network.countPlaces();
+    if (runsInParallel()) {
+        parallel_->transmitSpikes(*this);
+        return;
+    }
+    // Every draw lies in 0 .. 99, so from 99 on every one passes: then the draws are only
+    // counted, and the generator moves on by their number at the end.
+    const bool everyDrawPasses = settings.transmitPercent >= steps::drawRange - 1;
+    std::uint64_t passed = 0;
+    const std::vector<std::uint32_t>& targets = network.targetPlaces();
     // Every synapse of every cell in list order, passing over those without a spike: the
     // random draws come in the same order as they would in a walk over all of them.
-    network.visitSpikesInFlight([this](TSynapse& synapse) {
-        TZelle* target = synapse.target;
-        if (!target)
+    network.visitSpikesInFlight([&](TSynapse& synapse, std::size_t place) {
+        const std::uint32_t target = targets[place];
+        if (target == Network::noTarget)
             return;
         if (synapse.countdown == 1) {
-            deliver(synapse, target->state);
-        } else if (random.next(drawRange) <= settings.transmitPercent) {
+            CellState& state = network.stateAt(target);
+            if (steps::arrive(synapse, state, synapse.target->v))
+                steps::addToPotential(state, synapse.target->s, synapse.w);
+        } else if (everyDrawPasses) {
+            ++passed;
+            synapse.countdown = wrappingSub(synapse.countdown, 1);
+        } else if (random.next(steps::drawRange) <= settings.transmitPercent) {
             synapse.countdown = wrappingSub(synapse.countdown, 1);
         }
     });
+    random.skip(passed);
 }
 
 }  // namespace zn

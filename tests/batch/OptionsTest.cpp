@@ -32,7 +32,9 @@ TEST(Options, ValuesInBothFormsAndDefaults) {
                                         "--seed",
                                         "7",
                                         "--transmit-percent",
-                                        "0"});
+                                        "0",
+                                        "--threads",
+                                        "3"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.network, "n.txt");
@@ -49,6 +51,7 @@ TEST(Options, ValuesInBothFormsAndDefaults) {
     EXPECT_EQ(o.figures.raster, "r.png");
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.transmitPercent, 0);
+    EXPECT_EQ(o.threads, 3);
     EXPECT_TRUE(o.needsWindow());
     // Every file to write, each with the option that named it.
     ASSERT_EQ(o.outputs.size(), 7u);
@@ -65,6 +68,7 @@ TEST(Options, NothingGivenRunsTheBuiltInNetworkToTheEnd) {
     EXPECT_FALSE(r.options.cycles);
     EXPECT_FALSE(r.options.seed);
     EXPECT_FALSE(r.options.transmitPercent);
+    EXPECT_FALSE(r.options.threads);
     EXPECT_TRUE(r.options.pacing);
     EXPECT_FALSE(r.options.needsWindow());
     EXPECT_TRUE(r.options.outputs.empty());
@@ -77,6 +81,8 @@ TEST(Options, NumbersAtTheEndsOfTheirRanges) {
     EXPECT_EQ(parseOptions({"--cycles", "010"}).options.cycles, 10);
     EXPECT_EQ(parseOptions({"--seed", "18446744073709551615"}).options.seed, 18446744073709551615u);
     EXPECT_EQ(parseOptions({"--transmit-percent", "100"}).options.transmitPercent, 100);
+    EXPECT_EQ(parseOptions({"--threads", "1"}).options.threads, 1);
+    EXPECT_EQ(parseOptions({"--threads=256"}).options.threads, 256);
 }
 
 TEST(Options, AnOptionalFileMayFollowAsTheNextArgument) {
@@ -160,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         Line{{"--transmit-percent", "101"},
              2,
              "--transmit-percent: expects a whole number from 0 to 100, not '101' (see --help)"},
+        Line{{"--threads", "0"},
+             2,
+             "--threads: expects a whole number from 1 to 256, not '0' (see --help)"},
+        Line{{"--threads=257"},
+             2,
+             "--threads: expects a whole number from 1 to 256, not '257' (see --help)"},
         Line{{"--make-network", "n.txt", "--copies", "0"},
              2,
              "--copies: expects a whole number from 1 to 200000, not '0' (see --help)"},

@@ -262,6 +262,22 @@ TEST_F(ReaderTest, StoredNamesHoldFourCharacters) {
     EXPECT_EQ(reports, (Lines{"c ABCDEFG 2 "}));
 }
 
+// Pass 2 finds a block's cell by name, so with a name given twice every block of that name
+// goes to the cell of its later z line, the earlier block too; other blocks keep their cells.
+TEST_F(ReaderTest, BlocksOfARepeatedNameGoToItsNewestCell) {
+    load({"z A ", "c B 1 1 ", "z B ", "c A 3 3 ", "z A ", "c B 2 2 ", "z C ", "c C 4 4 ", "<<<"});
+    EXPECT_EQ(cellNames(network), (std::vector<std::string>{"C", "A", "B", "A"}));
+    const TZelle& newest = *network.cells->next;
+    const TZelle& oldest = *network.cells->next->next->next;
+    EXPECT_EQ(oldest.synapses, nullptr);
+    const auto a = synapsesOf(newest);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]->w, 2.0);
+    EXPECT_EQ(a[1]->w, 1.0);
+    EXPECT_EQ(synapsesOf(cell("B")).at(0)->target, &newest);
+    EXPECT_EQ(synapsesOf(cell("C")).at(0)->target, &cell("C"));
+}
+
 TEST_F(ReaderTest, AMissingTargetIsReportedAndTheSynapseKept) {
     const bool missing = load({"z A ", "c Q    5 2   free ", "c A 1 ", "d 3 ", "<<<"});
     EXPECT_TRUE(missing);

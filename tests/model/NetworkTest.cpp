@@ -1,6 +1,8 @@
 // The cell list and its owner: list order, lookup by name, and dropping a list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "model/Network.h"
@@ -58,23 +60,91 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     TZelle& a = network.addCell("A");
     TZelle& b = network.addCell("B");
     a.potential = 1.5;
-    b.v = 0.25;
     b.refractoryLeft = 3;
-    const std::vector<CellState*>& states = network.statesInListOrder();
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0], &b.state);
-    EXPECT_EQ(states[1], &a.state);
-    EXPECT_EQ(states[1]->potential, 1.5);
-    EXPECT_EQ(states[0]->v, 0.25);
-    EXPECT_EQ(states[0]->refractoryLeft, 3);
-    states[1]->s = 7.0;
-    EXPECT_EQ(a.s, 7.0);
+    network.countPlaces();
+    EXPECT_EQ(&network.stateAt(0), &b.state);
+    EXPECT_EQ(&network.stateAt(1), &a.state);
+    std::vector<std::pair<CellState*, std::size_t>> visited;
+    network.visitStates(
+        0, 2, [&](CellState& state, std::size_t place) { visited.emplace_back(&state, place); });
+    EXPECT_EQ(visited,
+              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
+    EXPECT_EQ(network.stateAt(1).potential, 1.5);
+    EXPECT_EQ(network.stateAt(0).refractoryLeft, 3);
+    network.stateAt(1).potential = 7.0;
+    EXPECT_EQ(a.potential, 7.0);
     // A fresh load starts from the unset values again.
     network.clear();
     TZelle& c = network.addCell("C");
     EXPECT_EQ(c.potential, 0.0);
-    EXPECT_EQ(c.s, -1.0);
     EXPECT_EQ(c.refractoryLeft, 0);
+    EXPECT_EQ(c.state.kind, 0u);
+}
+
+// Cells of one kind share it; a kind differs by the very bits of s and a, so 0.0 and -0.0,
+// whose products differ in sign, are two kinds; a new load starts without kinds.
+TEST(Network, CellsOfOneKindShareIt) {
+    Network network;
+    TZelle& a = network.addCell("A");
+    TZelle& b = network.addCell("B");
+    TZelle& c = network.addCell("C");
+    TZelle& d = network.addCell("D");
+    network.setKind(a, {50, 0.5, true, false});
+    network.setKind(b, {50, -0.0, true, false});
+    network.setKind(c, {50, 0.5, true, false});
+    network.setKind(d, {50, 0.0, true, false});
+    EXPECT_EQ(a.state.kind, c.state.kind);
+    EXPECT_NE(b.state.kind, d.state.kind);
+    EXPECT_NE(a.state.kind, 0u);
+    EXPECT_EQ(network.kinds().size(), 4u);
+    EXPECT_EQ(network.kindOf(b).a, 0.0);
+    EXPECT_TRUE(std::signbit(network.kindOf(b).a));
+    network.setKind(a, {50, 0.5, false, false});
+    EXPECT_NE(a.state.kind, c.state.kind);
+    network.clear();
+    EXPECT_EQ(network.kinds().size(), 1u);
+}
+
+// The index finds the newest cell of a name, long names and names with any bytes included.
+TEST(Network, FindCellByExactName) {
+    Network network;
+    const std::string odd("a\0b", 3);
+    TZelle& first = network.addCell("gko");
+    TZelle& zero = network.addCell(odd);
+    TZelle& empty = network.addCell("");
+    TZelle& longName = network.addCell("ABCDEFGHIJ");
+    for (int k = 0; k < 500; ++k)
+        network.addCell("n" + std::to_string(k));
+    TZelle& again = network.addCell("gko");
+    EXPECT_EQ(network.findCell("gko"), &again);
+    EXPECT_NE(network.findCell("gko"), &first);
+    EXPECT_EQ(network.findCell(odd), &zero);
+    EXPECT_EQ(network.findCell(std::string("a\0", 2)), nullptr);
+    EXPECT_EQ(network.findCell(""), &empty);
+    EXPECT_EQ(network.findCell("ABCDEFGHIJ"), &longName);
+    EXPECT_EQ(network.findCell("ABCDEFGHI"), nullptr);
+    EXPECT_EQ(network.findCell("n499")->name, "n499");
+    EXPECT_EQ(network.findCell("GKO"), nullptr);
+}
+
+// Past the first block of states, walked from any place to any other: the walk crosses from
+// one block into the next where list order runs from newer blocks to older ones.
+TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
+    Network network;
+    constexpr std::size_t count = 70000;
+    for (std::size_t k = 0; k < count; ++k)
+        network.addCell("").potential = static_cast<double>(k);
+    network.countPlaces();
+    for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
+                                   std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
+        std::size_t expected = from;
+        network.visitStates(from, to, [&](CellState& state, std::size_t place) {
+            ASSERT_EQ(place, expected);
+            ASSERT_EQ(state.potential, static_cast<double>(count - 1 - place));
+            ++expected;
+        });
+        EXPECT_EQ(expected, to);
+    }
 }
 
 // 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a
@@ -90,7 +160,7 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](TSynapse& s) { places.push_back(s.place); });
+        network.visitSpikesInFlight([&](TSynapse& s, std::size_t) { places.push_back(s.place); });
         return places;
     }
 
@@ -118,7 +188,7 @@ TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
     }
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](TSynapse& s) {
+    network.visitSpikesInFlight([](TSynapse& s, std::size_t) {
         if (s.place == 63 || s.place == 129)
             s.countdown = 0;
     });

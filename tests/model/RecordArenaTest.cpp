@@ -39,6 +39,9 @@ TEST(RecordArena, RecordsKeepTheirPlacesAndValuesAcrossBlocks) {
     EXPECT_EQ(made[2] + 1, made[3]);
     EXPECT_EQ(made[5] + 1, made[6]);
     EXPECT_EQ(made[40000] + 1, made[40001]);
+    // The k-th record made is found by its number, in the first block and in each large one.
+    for (std::int64_t k : {0l, 3l, 4l, 32771l, 32772l, count - 1})
+        EXPECT_EQ(&arena[static_cast<std::size_t>(k)], made[static_cast<std::size_t>(k)]) << k;
 }
 
 TEST(RecordArena, ClearEndsEveryRecordOnceAndTheNextLoadReusesTheRoom) {

@@ -65,19 +65,19 @@ class Reader {
                 createCell();
                 break;
             case 'a':
-                setCellReal(&CellState::a, nullptr);
+                setCellReal(&TZelle::a, nullptr);
                 break;
             case 's':
-                setCellReal(&CellState::s, nullptr);
+                setCellReal(&TZelle::s, nullptr);
                 break;
             case 'v':
-                setCellReal(&CellState::vRest, &CellState::v);
+                setCellReal(&TZelle::vRest, &TZelle::v);
                 break;
             case 'g':
-                setCellReal(&CellState::g, nullptr);
+                setCellReal(&TZelle::g, nullptr);
                 break;
             case 'h':
-                setCellReal(&CellState::h, nullptr);
+                setCellReal(&TZelle::h, nullptr);
                 break;
             case 'r':
                 setRefractoryPeriod();
@@ -132,12 +132,12 @@ class Reader {
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
-    void setCellReal(double CellState::*field, double CellState::*twin) {
+    void setCellReal(double TZelle::*field, double TZelle::*twin) {
         nextWord(buffer_);
         const double value = nextReal(buffer_, error_);
         if (defaultsMode_) {
             for (TZelle* cell = network_.cells; cell; cell = cell->next) {
-                if (cell->state.*field == unsetReal)
+                if (cell->*field == unsetReal)
                     setReal(*cell, field, twin, value);
             }
         } else if (current_) {
@@ -145,11 +145,10 @@ class Reader {
         }
     }
 
-    static void setReal(TZelle& cell, double CellState::*field, double CellState::*twin,
-                        double value) {
-        cell.state.*field = value;
+    static void setReal(TZelle& cell, double TZelle::*field, double TZelle::*twin, double value) {
+        cell.*field = value;
         if (twin)
-            cell.state.*twin = value;
+            cell.*twin = value;
     }
 
     void setRefractoryPeriod() {

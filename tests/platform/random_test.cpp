@@ -58,5 +58,28 @@ TEST(RandomTest, SmallRangesHitEveryValueEvenly) {
     }
 }
 
+// A jump lands where as many draws would have led, over any range and at any distance, so
+// parts of one pass that start at their own first draw see the values of the whole pass.
+TEST(RandomTest, SkippingEqualsDrawing) {
+    for (std::uint64_t distance : {0ull, 1ull, 2ull, 63ull, 1000ull}) {
+        Random drawn;
+        for (std::uint64_t k = 0; k < distance; ++k)
+            drawn.next(k % 3 == 0 ? 100 : -5);
+        Random jumped;
+        jumped.skip(distance);
+        for (int k = 0; k < 50; ++k)
+            ASSERT_EQ(jumped.next(100), drawn.next(100)) << distance << " " << k;
+    }
+}
+
+TEST(RandomTest, SkipsAddUpAcrossTheWrapOfTheState) {
+    Random once;
+    once.skip(3'000'000'000'000'000'000ull + 7);
+    Random twice;
+    twice.skip(3'000'000'000'000'000'000ull);
+    twice.skip(7);
+    EXPECT_EQ(once.next(1000), twice.next(1000));
+}
+
 }  // namespace
 }  // namespace zn

@@ -193,12 +193,12 @@ TEST(LoadedWeights, MoveUnlessEveryFactorIsOneAndNoTargetIsInhibited) {
     const TZelle& s = *sim.network.findCell("S");
     EXPECT_EQ(s.synapses->w, 7.5);  // to I: ((1 - 0.5) + 0.5 * 0.5) * 10
     EXPECT_EQ(s.synapses->next->w, 5.0);
-    EXPECT_FALSE(s.weightsFixed);
+    EXPECT_FALSE(sim.network.kindOf(s).weightsFixed);
     const TZelle& f = *sim.network.findCell("F");
-    EXPECT_TRUE(f.weightsFixed);
+    EXPECT_TRUE(sim.network.kindOf(f).weightsFixed);
     EXPECT_EQ(f.synapses->w, 10.0);
     // An inhibited target moves even a weight whose factor is 1.
-    EXPECT_FALSE(sim.network.findCell("G")->weightsFixed);
+    EXPECT_FALSE(sim.network.kindOf(*sim.network.findCell("G")).weightsFixed);
 }
 
 TEST_F(CellUpdate, AHugeDelayWrapsTheCountdown) {
