@@ -2,7 +2,7 @@
 // a name index that answers findCell without walking the list.
 #include "model/Network.h"
 
-#include <bit>
+#include "model/RealBits.h"
 
 namespace zn {
 
@@ -26,7 +26,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
 }
 
 void Network::setKind(TZelle& cell, const CellKind& kind) {
-    const KindBits bits{std::bit_cast<std::uint64_t>(kind.s), std::bit_cast<std::uint64_t>(kind.a),
+    const KindBits bits{realBits(kind.s), realBits(kind.a),
                         static_cast<std::uint8_t>(kind.weightsFixed | (kind.vFixed << 1))};
     const auto [found, made] =
         kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));

@@ -1,7 +1,6 @@
 // The cell update: firing, decay, the refractory countdown, the relaxation of the modulation
 // value and the weight modulation, one cell with all its synapses after the other.
-#include <bit>
-
+#include "model/RealBits.h"
 #include "sim/CycleSteps.h"
 #include "sim/ParallelCycle.h"
 #include "sim/Simulation.h"
@@ -11,7 +10,7 @@ namespace zn {
 namespace {
 
 bool sameBits(double x, double y) {
-    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    return realBits(x) == realBits(y);
 }
 
 // Reads the target's v as it stands now: already updated for cells earlier in the list.
