@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/Canvas.h"
@@ -18,6 +19,10 @@ enum PageEvent { pageKey = 0, pageDown = 1, pageUp = 2, pageMove = 3, pageResize
 
 // Room for the UTF-8 of one key name: a key that types text names one character.
 constexpr int keyRoom = 16;
+
+// Each yield costs Asyncify's unwind and rewind and a task of the browser's; a few a frame
+// (a frame lasts 16.7 ms) keep the page as responsive and its frames as frequent.
+constexpr std::chrono::milliseconds yieldInterval{4};
 
 }  // namespace
 
@@ -317,8 +322,12 @@ std::optional<Event> WebBackend::nextEvent() {
     return event;
 }
 
+// The canvas is already up to date (putImageData is immediate); only the browser's turn waits.
 void WebBackend::pump() {
+    if (std::chrono::steady_clock::now() - lastYield_ < yieldInterval)
+        return;
     znYield();
+    lastYield_ = std::chrono::steady_clock::now();
 }
 
 std::optional<Point> WebBackend::pointer() {

@@ -1,8 +1,9 @@
 // The browser backend: the canvas element of the page shows the canvas, the page's key and mouse
-// events come in through a queue on the JS side, and a long handler yields to the browser once
-// per keep-alive. Only platform/web includes emscripten's headers.
+// events come in through a queue on the JS side, and a long handler yields to the browser every
+// few milliseconds of keep-alives. Only platform/web includes emscripten's headers.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -30,8 +31,9 @@ class WebBackend : public Backend {
     void presentAll(const Canvas& canvas) override;
     // Awaits the page's event queue; the browser runs meanwhile.
     std::optional<Event> nextEvent() override;
-    // One turn of the browser's event loop through a MessageChannel: it paints, takes input
-    // into the queue and stays responsive, at a cost of tens of microseconds.
+    // One turn of the browser's event loop through a MessageChannel, unless the last one ended
+    // less than a few milliseconds ago: the browser paints, takes input into the queue and
+    // stays responsive, at a cost of tens of microseconds a turn.
     void pump() override;
     std::optional<Point> pointer() override;
     void showError(const std::string& utf8) override;
@@ -49,6 +51,8 @@ class WebBackend : public Backend {
     std::optional<TCursor> shown_;
     int width_ = 0;
     int height_ = 0;
+    // When the browser last gave the program back its turn.
+    std::chrono::steady_clock::time_point lastYield_{};
 };
 
 }  // namespace zn
