@@ -2,6 +2,8 @@
 // quarters full.
 #include "model/NameIndex.h"
 
+#include <bit>
+
 namespace zn {
 
 std::uint64_t NameIndex::pack(std::string_view name) {
@@ -12,16 +14,15 @@ std::uint64_t NameIndex::pack(std::string_view name) {
 }
 
 std::size_t NameIndex::home(std::uint64_t key) const {
-    // Fibonacci hashing: the high bits of the product spread names that differ in any byte.
+    // Fibonacci hashing: the top bits of the product spread names that differ in any byte
+    // (middle bits leave names that differ only in their last bytes in long runs).
     const std::uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+    return static_cast<std::size_t>(mixed >> (64 - std::countr_zero(slots_.size())));
 }
 
-void NameIndex::assign(std::string_view name, TZelle* cell) {
-    if (name.size() > packedLength) {
-        long_.insert_or_assign(std::string(name), cell);
-        return;
-    }
+bool NameIndex::assign(std::string_view name, TZelle* cell) {
+    if (name.size() > packedLength)
+        return !long_.insert_or_assign(std::string(name), cell).second;
     if (4 * (used_ + 1) > 3 * slots_.size())
         grow();
     const std::uint64_t key = pack(name);
@@ -29,12 +30,12 @@ void NameIndex::assign(std::string_view name, TZelle* cell) {
     for (std::size_t k = home(key);; k = (k + 1) & mask) {
         if (slots_[k].key == key) {
             slots_[k].cell = cell;
-            return;
+            return true;
         }
         if (slots_[k].key == 0) {
             slots_[k] = {key, cell};
             ++used_;
-            return;
+            return false;
         }
     }
 }

@@ -14,8 +14,8 @@ struct TZelle;
 
 class NameIndex {
   public:
-    // The cell now stands for its name, whatever stood for it before.
-    void assign(std::string_view name, TZelle* cell);
+    // The cell now stands for its name, whatever stood for it before; true when some cell did.
+    bool assign(std::string_view name, TZelle* cell);
     TZelle* find(std::string_view name) const;
     void clear();
 

@@ -12,7 +12,7 @@ TZelle& Network::addCell(std::string_view name) {
     cell.next = cells;
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
-    byName_.assign(cell.name, &cell);
+    namesRepeat_ = byName_.assign(cell.name, &cell) || namesRepeat_;
     orderStale_ = true;
     return cell;
 }
@@ -40,6 +40,7 @@ void Network::clear() {
     kinds_.resize(1);
     kindIndex_.clear();
     byName_.clear();
+    namesRepeat_ = false;
     synapseStore_.clear();
     cellStore_.clear();
     stateStore_.clear();

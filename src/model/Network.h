@@ -101,12 +101,16 @@ class Network {
     TSynapse& addSynapse(TZelle& source);
     // The first cell in list order whose name equals the text exactly.
     TZelle* findCell(std::string_view name) const { return byName_.find(name); }
+    // Whether some name was given to more than one cell since the list was last emptied.
+    bool namesRepeat() const { return namesRepeat_; }
     void clear();
 
     std::size_t cellCount() const { return cellStore_.size(); }
     // The k-th cell made since the list was last emptied (k below cellCount()).
     TZelle& cellMade(std::size_t k) { return cellStore_[k]; }
     std::size_t synapseCount() const { return synapseStore_.size(); }
+    // The k-th synapse made since the list was last emptied (k below synapseCount()).
+    TSynapse& synapseMade(std::size_t k) { return synapseStore_[k]; }
 
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
     // all of them does not wait on each `next` in turn, and each record told its place. Rebuilt
@@ -170,6 +174,7 @@ class Network {
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     NameIndex byName_;
+    bool namesRepeat_ = false;
     std::vector<CellKind> kinds_ = std::vector<CellKind>(1);
     // The kinds by their bits (s, a, the flags), so that -0.0 and 0.0, or two NaNs, differ
     // exactly when their arithmetic does.
