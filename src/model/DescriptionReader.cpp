@@ -2,6 +2,7 @@
 // sets their parameters; pass 2 creates the synapses, which may name cells of later lines.
 #include "model/DescriptionReader.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -69,8 +70,13 @@ class Reader {
         current_ = nullptr;
         currentSynapse_ = nullptr;
         lineNumber_ = 0;
+        Text::Iterator ahead = text_.begin();
+        for (std::size_t k = 0; k < lookahead && ahead != text_.end(); ++k)
+            ++ahead;
         for (const std::string_view line : text_) {
             ++lineNumber_;
+            if (ahead != text_.end())
+                prefetchNameOf(*ahead++, number == 1 ? 'z' : 'c');
             if (line == "<<<")
                 break;
             asRead_ = line.substr(0, maxLineLength);
@@ -83,6 +89,23 @@ class Reader {
                 secondPassLine();
             }
         }
+    }
+
+    // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
+    // line's target in pass 2) is asked for in the name index now: lookups in a large network
+    // would otherwise wait on memory one after the other.
+    static constexpr std::size_t lookahead = 16;
+
+    void prefetchNameOf(std::string_view line, char keyword) const {
+        if (line.empty() || line.front() != keyword)
+            return;
+        const std::size_t afterKeyword = line.find(' ');
+        const std::size_t start = line.find_first_not_of(' ', afterKeyword);
+        if (afterKeyword == std::string_view::npos || start == std::string_view::npos)
+            return;
+        const std::size_t length = std::min(line.find(' ', start), line.size()) - start;
+        network_.prefetchName(line.substr(
+            start, std::min(length, keyword == 'z' ? storedNameLength : lookupWordLength)));
     }
 
     void firstPassLine() {

@@ -21,8 +21,6 @@ std::size_t NameIndex::home(std::uint64_t key) const {
 }
 
 bool NameIndex::assign(std::string_view name, TZelle* cell) {
-    if (name.size() > packedLength)
-        return !long_.insert_or_assign(std::string(name), cell).second;
     if (4 * (used_ + 1) > 3 * slots_.size())
         grow();
     const std::uint64_t key = pack(name);
@@ -41,11 +39,7 @@ bool NameIndex::assign(std::string_view name, TZelle* cell) {
 }
 
 TZelle* NameIndex::find(std::string_view name) const {
-    if (name.size() > packedLength) {
-        const auto found = long_.find(std::string(name));
-        return found == long_.end() ? nullptr : found->second;
-    }
-    if (slots_.empty())
+    if (name.size() > CellName::capacity || slots_.empty())
         return nullptr;
     const std::uint64_t key = pack(name);
     const std::size_t mask = slots_.size() - 1;
@@ -57,10 +51,14 @@ TZelle* NameIndex::find(std::string_view name) const {
     }
 }
 
+void NameIndex::prefetch(std::string_view name) const {
+    if (name.size() <= CellName::capacity && !slots_.empty())
+        __builtin_prefetch(&slots_[home(pack(name))]);
+}
+
 void NameIndex::clear() {
     slots_.assign(slots_.size(), Slot{});
     used_ = 0;
-    long_.clear();
 }
 
 void NameIndex::grow() {
