@@ -96,12 +96,16 @@ class Network {
 
     TZelle* cells = nullptr;  // head of the cell list, newest first
 
-    // A fresh cell with the given name (its first 4 bytes), put at the front of the list.
+    // A fresh cell with the given name (its first 4 bytes), put at the front of the list. Throws
+    // std::length_error past four billion cells, which the name index cannot number.
     TZelle& addCell(std::string_view name);
     // A fresh synapse put at the front of the cell's synapse list.
     TSynapse& addSynapse(TZelle& source);
     // The first cell in list order whose name equals the text exactly.
-    TZelle* findCell(std::string_view name) const { return byName_.find(name); }
+    TZelle* findCell(std::string_view name) const {
+        const std::uint32_t made = byName_.find(name);
+        return made == NameIndex::none ? nullptr : &cellStore_[made];
+    }
     // Makes a later findCell or addCell of the name wait less on memory; changes nothing.
     void prefetchName(std::string_view name) const { byName_.prefetch(name); }
     // Whether some name was given to more than one cell since the list was last emptied.
