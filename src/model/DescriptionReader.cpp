@@ -70,17 +70,28 @@ class Reader {
         current_ = nullptr;
         currentSynapse_ = nullptr;
         lineNumber_ = 0;
+        const char nameKeyword = number == 1 ? 'z' : 'c';
+        // The lines from here to `lookahead` lines on, read once: as each comes in, the name it
+        // will look up is asked for.
+        std::array<std::string_view, lookahead> waiting;
         Text::Iterator ahead = text_.begin();
-        for (std::size_t k = 0; k < lookahead && ahead != text_.end(); ++k)
-            ++ahead;
-        for (const std::string_view line : text_) {
-            ++lineNumber_;
+        std::size_t read = 0;
+        const auto readAhead = [&] {
+            waiting[read++ % lookahead] = *ahead;
+            prefetchNameOf(*ahead++, nameKeyword);
+        };
+        while (read < lookahead && ahead != text_.end())
+            readAhead();
+        for (std::size_t next = 0; next < read; ++next) {
+            const std::string_view line = waiting[next % lookahead];
             if (ahead != text_.end())
-                prefetchNameOf(*ahead++, number == 1 ? 'z' : 'c');
+                readAhead();
+            ++lineNumber_;
             if (line == "<<<")
                 break;
             asRead_ = line.substr(0, maxLineLength);
-            if (asRead_.empty())
+            // Lines that are no keyword of this pass are passed over without a copy.
+            if (asRead_.empty() || !isKeyword(number, asRead_.front()))
                 continue;
             buffer_.assign(asRead_);
             if (number == 1) {
@@ -89,6 +100,11 @@ class Reader {
                 secondPassLine();
             }
         }
+    }
+
+    static bool isKeyword(int pass, char letter) {
+        const std::string_view letters = pass == 1 ? "afghrsvz" : "cdfilmwz";
+        return letters.find(letter) != std::string_view::npos;
     }
 
     // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
