@@ -121,6 +121,12 @@ TEST(Network, FindCellByExactName) {
     EXPECT_NE(network.findCell("gko"), &first);
     EXPECT_EQ(network.findCell(odd), &zero);
     EXPECT_EQ(network.findCell(std::string("a\0", 2)), nullptr);
+    // The same bytes with a trailing zero byte are another name.
+    TZelle& a = network.addCell("a");
+    TZelle& aZero = network.addCell(std::string("a\0", 2));
+    EXPECT_EQ(network.findCell("a"), &a);
+    EXPECT_EQ(network.findCell(std::string("a\0", 2)), &aZero);
+    EXPECT_EQ(network.findCell(std::string("a\0\0\0", 4)), nullptr);
     EXPECT_EQ(network.findCell(""), &empty);
     EXPECT_EQ(longName.name, "ABCD");
     EXPECT_EQ(network.findCell("ABCD"), &longName);
