@@ -2,7 +2,9 @@
 // sets their parameters; pass 2 creates the synapses, which may name cells of later lines.
 #include "model/DescriptionReader.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "model/Words.h"
 #include "model/Wrapping.h"
@@ -22,30 +24,27 @@ std::string cut(std::string word, std::size_t length) {
     return word;
 }
 
-// The records of one kind in the order they were made, and for each field that lines of every
-// record fill, how many of the oldest records such a line has filled. A record once filled stays
-// filled: explicit values go only to the newest cell or synapse, and none made before a filling
-// line becomes the current one again. So each filling line visits only the records made since
-// the last one, and reading stays linear in the text.
-template <typename Record, std::size_t fields>
-class Made {
+// For each field that lines of every record fill, how many of the oldest records of one kind
+// such a line has filled. A record once filled stays filled: explicit values go only to the
+// newest cell or synapse, and none made before a filling line becomes the current one again. So
+// each filling line visits only the records made since the last one, and reading stays linear in
+// the text. The records themselves are the network's, in the order they were made.
+template <std::size_t fields>
+class Filled {
   public:
-    void add(Record& record) { records_.push_back(&record); }
-
-    // Fills field `field` of the records not yet filled. A value equal to the unset mark would
-    // change nothing (a twin, v with vRest or w0 with w, equals its field while that is unset),
-    // so it leaves the records to the next filling line.
+    // Fills field `field` of the records not yet filled, of `made` records so far. A value
+    // equal to the unset mark would change nothing (a twin, v with vRest or w0 with w, equals
+    // its field while that is unset), so it leaves the records to the next filling line.
     template <typename Fill>
-    void fill(std::size_t field, bool unsetValue, Fill fillOne) {
+    void fill(std::size_t field, bool unsetValue, std::size_t made, Fill fillOne) {
         if (unsetValue)
             return;
-        for (std::size_t k = filled_[field]; k < records_.size(); ++k)
-            fillOne(*records_[k]);
-        filled_[field] = records_.size();
+        for (std::size_t k = filled_[field]; k < made; ++k)
+            fillOne(k);
+        filled_[field] = made;
     }
 
   private:
-    std::vector<Record*> records_;
     std::array<std::size_t, fields> filled_{};
 };
 
@@ -71,20 +70,58 @@ class Reader {
         current_ = nullptr;
         currentSynapse_ = nullptr;
         lineNumber_ = 0;
-        for (const std::string_view line : text_) {
+        const char nameKeyword = number == 1 ? 'z' : 'c';
+        // The lines from here to `lookahead` lines on, read once: as each comes in, the name it
+        // will look up is asked for.
+        std::array<std::string_view, lookahead> waiting;
+        Text::Iterator ahead = text_.begin();
+        std::size_t read = 0;
+        const auto readAhead = [&] {
+            waiting[read++ % lookahead] = *ahead;
+            prefetchNameOf(*ahead++, nameKeyword);
+        };
+        while (read < lookahead && ahead != text_.end())
+            readAhead();
+        for (std::size_t next = 0; next < read; ++next) {
+            const std::string_view line = waiting[next % lookahead];
+            if (ahead != text_.end())
+                readAhead();
             ++lineNumber_;
             if (line == "<<<")
                 break;
-            buffer_.assign(line.substr(0, maxLineLength));
-            if (buffer_.empty())
+            asRead_ = line.substr(0, maxLineLength);
+            // Lines that are no keyword of this pass are passed over without a copy.
+            if (asRead_.empty() || !isKeyword(number, asRead_.front()))
                 continue;
-            asRead_ = buffer_;
+            buffer_.assign(asRead_);
             if (number == 1) {
                 firstPassLine();
             } else {
                 secondPassLine();
             }
         }
+    }
+
+    static bool isKeyword(int pass, char letter) {
+        const std::string_view letters = pass == 1 ? "afghrsvz" : "cdfilmwz";
+        return letters.find(letter) != std::string_view::npos;
+    }
+
+    // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
+    // line's target in pass 2) is asked for in the name index now: lookups in a large network
+    // would otherwise wait on memory one after the other.
+    static constexpr std::size_t lookahead = 16;
+
+    void prefetchNameOf(std::string_view line, char keyword) const {
+        if (line.empty() || line.front() != keyword)
+            return;
+        const std::size_t afterKeyword = line.find(' ');
+        const std::size_t start = line.find_first_not_of(' ', afterKeyword);
+        if (afterKeyword == std::string_view::npos || start == std::string_view::npos)
+            return;
+        const std::size_t length = std::min(line.find(' ', start), line.size()) - start;
+        network_.prefetchName(line.substr(
+            start, std::min(length, keyword == 'z' ? storedNameLength : lookupWordLength)));
     }
 
     void firstPassLine() {
@@ -154,13 +191,11 @@ class Reader {
         nextWord(buffer_);
         const std::string word = nextWord(buffer_);
         const std::string name = cut(word, storedNameLength);
-        namesRepeat_ = namesRepeat_ || network_.findCell(name) != nullptr;
         TZelle& cell = network_.addCell(name);
         const std::int32_t row = integer();
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = integer();
         cell.column = column == unsetInteger ? column : wrappingAdd(column, options_.columnOffset);
-        cellsMade_.add(cell);
         current_ = &cell;
         currentSynapse_ = nullptr;
         if (options_.report)
@@ -173,7 +208,7 @@ class Reader {
         nextWord(buffer_);
         const double value = real();
         if (defaultsMode_) {
-            cellsMade_.fill(which, value == unsetReal, [&](TZelle& cell) {
+            fillCells(which, value == unsetReal, [&](TZelle& cell) {
                 if (cell.*field == unsetReal)
                     setReal(cell, field, twin, value);
             });
@@ -194,7 +229,7 @@ class Reader {
         nextWord(buffer_);
         const std::int32_t value = integer();
         if (defaultsMode_) {
-            cellsMade_.fill(fieldR, value == unsetInteger, [value](TZelle& cell) {
+            fillCells(fieldR, value == unsetInteger, [value](TZelle& cell) {
                 if (cell.r == unsetInteger)
                     cell.r = value;
             });
@@ -213,7 +248,7 @@ class Reader {
         // The passes meet the same z lines in the same order. While every name is a cell's
         // own, the cell of this line is the one of the same line in pass 1, and a word longer
         // than a stored name names none.
-        if (namesRepeat_)
+        if (network_.namesRepeat())
             current_ = network_.findCell(word);
         else
             current_ = word.size() <= storedNameLength ? &network_.cellMade(zLines_) : nullptr;
@@ -230,14 +265,13 @@ class Reader {
         }
         nextWord(buffer_);
         TSynapse& synapse = network_.addSynapse(*current_);
-        synapsesMade_.add(synapse);
         currentSynapse_ = &synapse;
         const std::string word = nextWord(buffer_);
         synapse.target = network_.findCell(cut(word, lookupWordLength));
         if (!synapse.target) {
             missingTarget_ = true;
             if (options_.reportMissingTarget)
-                options_.reportMissingTarget(asRead_);
+                options_.reportMissingTarget(std::string(asRead_));
             if (options_.report)
                 options_.report->missingTarget(lineNumber_, word);
         }
@@ -259,7 +293,7 @@ class Reader {
     void fillDelays() {
         nextWord(buffer_);
         const std::int32_t value = integer();
-        synapsesMade_.fill(fieldD, value == unsetInteger, [value](TSynapse& synapse) {
+        fillSynapses(fieldD, value == unsetInteger, [value](TSynapse& synapse) {
             if (synapse.d == unsetInteger)
                 synapse.d = value;
         });
@@ -269,7 +303,7 @@ class Reader {
     void fillWeights() {
         nextWord(buffer_);
         const double value = real();
-        synapsesMade_.fill(fieldW, value == unsetReal, [value](TSynapse& synapse) {
+        fillSynapses(fieldW, value == unsetReal, [value](TSynapse& synapse) {
             if (synapse.w == unsetReal) {
                 synapse.w = value;
                 synapse.w0 = value;
@@ -282,7 +316,7 @@ class Reader {
         nextWord(buffer_);
         const double value = real();
         if (defaultsMode_) {
-            synapsesMade_.fill(which, value == unsetReal, [field, value](TSynapse& synapse) {
+            fillSynapses(which, value == unsetReal, [field, value](TSynapse& synapse) {
                 if (synapse.*field == unsetReal)
                     synapse.*field = value;
             });
@@ -292,6 +326,18 @@ class Reader {
         } else {
             ignored(current_ ? LoadReport::Ignored::noSynapse : LoadReport::Ignored::noCell);
         }
+    }
+
+    template <typename Fill>
+    void fillCells(CellField which, bool unsetValue, Fill fillOne) {
+        cellsFilled_.fill(which, unsetValue, network_.cellCount(),
+                          [&](std::size_t k) { fillOne(network_.cellMade(k)); });
+    }
+
+    template <typename Fill>
+    void fillSynapses(SynapseField which, bool unsetValue, Fill fillOne) {
+        synapsesFilled_.fill(which, unsetValue, network_.synapseCount(),
+                             [&](std::size_t k) { fillOne(network_.synapseMade(k)); });
     }
 
     // The number readers, telling the report of a word that is no number.
@@ -347,18 +393,16 @@ class Reader {
     Network& network_;
     const Text& text_;
     const LoadOptions& options_;
-    Made<TZelle, cellFields> cellsMade_;
-    Made<TSynapse, synapseFields> synapsesMade_;
+    Filled<cellFields> cellsFilled_;
+    Filled<synapseFields> synapsesFilled_;
     std::string buffer_;
-    std::string asRead_;
+    std::string_view asRead_;  // the line as read, in the text
     bool defaultsMode_ = false;
     TZelle* current_ = nullptr;
     TSynapse* currentSynapse_ = nullptr;
     bool error_ = false;  // set by the number readers; only the report hears of it
     std::size_t lineNumber_ = 0;
     bool missingTarget_ = false;
-    // Whether any name came twice in pass 1, where each z line made one cell.
-    bool namesRepeat_ = false;
     std::size_t zLines_ = 0;  // z lines met so far in pass 2
 };
 

@@ -1,76 +1,94 @@
-// The open table of short names: linear probing in a power-of-two table kept at most three
-// quarters full.
+// The tables of names by length: linear probing from a Fibonacci hash of the packed bytes.
 #include "model/NameIndex.h"
+
+#include <bit>
 
 namespace zn {
 
-std::uint64_t NameIndex::pack(std::string_view name) {
-    std::uint64_t key = 0;
+std::uint32_t NameIndex::pack(std::string_view name) {
+    std::uint32_t key = 0;
     for (std::size_t k = name.size(); k-- > 0;)
         key = (key << 8) | static_cast<unsigned char>(name[k]);
-    return (key << 8) | (name.size() + 1);
+    return key;
 }
 
-std::size_t NameIndex::home(std::uint64_t key) const {
-    // Fibonacci hashing: the high bits of the product spread names that differ in any byte.
-    const std::uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+bool NameIndex::assign(std::string_view name, std::uint32_t made) {
+    return bySize_[name.size()].assign(pack(name), made);
 }
 
-void NameIndex::assign(std::string_view name, TZelle* cell) {
-    if (name.size() > packedLength) {
-        long_.insert_or_assign(std::string(name), cell);
-        return;
-    }
-    if (4 * (used_ + 1) > 3 * slots_.size())
-        grow();
-    const std::uint64_t key = pack(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = home(key);; k = (k + 1) & mask) {
-        if (slots_[k].key == key) {
-            slots_[k].cell = cell;
-            return;
-        }
-        if (slots_[k].key == 0) {
-            slots_[k] = {key, cell};
-            ++used_;
-            return;
-        }
-    }
+std::uint32_t NameIndex::find(std::string_view name) const {
+    if (name.size() > CellName::capacity)
+        return none;
+    return bySize_[name.size()].find(pack(name));
 }
 
-TZelle* NameIndex::find(std::string_view name) const {
-    if (name.size() > packedLength) {
-        const auto found = long_.find(std::string(name));
-        return found == long_.end() ? nullptr : found->second;
-    }
-    if (slots_.empty())
-        return nullptr;
-    const std::uint64_t key = pack(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = home(key);; k = (k + 1) & mask) {
-        if (slots_[k].key == key)
-            return slots_[k].cell;
-        if (slots_[k].key == 0)
-            return nullptr;
-    }
+void NameIndex::prefetch(std::string_view name) const {
+    if (name.size() <= CellName::capacity)
+        bySize_[name.size()].prefetch(pack(name));
 }
 
 void NameIndex::clear() {
-    slots_.assign(slots_.size(), Slot{});
-    used_ = 0;
-    long_.clear();
+    for (Table& table : bySize_)
+        table.clear();
 }
 
-void NameIndex::grow() {
+std::size_t NameIndex::Table::home(std::uint32_t key) const {
+    // The top bits of the product spread names that differ in any byte (its middle bits would
+    // leave names that differ only in their last bytes in long runs).
+    const std::uint64_t mixed = std::uint64_t{key} * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - std::countr_zero(slots_.size())));
+}
+
+bool NameIndex::Table::assign(std::uint32_t key, std::uint32_t made) {
+    if (4 * (used_ + 1) > 3 * slots_.size())
+        grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = home(key);; k = (k + 1) & mask) {
+        Slot& slot = slots_[k];
+        if (slot.cell == 0) {
+            slot = {key, made + 1};
+            ++used_;
+            return false;
+        }
+        if (slot.key == key) {
+            slot.cell = made + 1;
+            return true;
+        }
+    }
+}
+
+std::uint32_t NameIndex::Table::find(std::uint32_t key) const {
+    if (slots_.empty())
+        return none;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = home(key);; k = (k + 1) & mask) {
+        const Slot& slot = slots_[k];
+        if (slot.cell == 0)
+            return none;
+        if (slot.key == key)
+            return slot.cell - 1;
+    }
+}
+
+void NameIndex::Table::prefetch(std::uint32_t key) const {
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[home(key)]);
+}
+
+void NameIndex::Table::clear() {
+    slots_.assign(slots_.size(), Slot{});
+    used_ = 0;
+}
+
+void NameIndex::Table::grow() {
     std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.key == 0)
+        if (slot.cell == 0)
             continue;
         std::size_t k = home(slot.key);
-        while (slots_[k].key != 0)
+        while (slots_[k].cell != 0)
             k = (k + 1) & mask;
         slots_[k] = slot;
     }

@@ -2,17 +2,22 @@
 // a name index that answers findCell without walking the list.
 #include "model/Network.h"
 
+#include <stdexcept>
+
 #include "model/RealBits.h"
 
 namespace zn {
 
 TZelle& Network::addCell(std::string_view name) {
+    if (cellStore_.size() >= NameIndex::none)
+        throw std::length_error("more cells than the name index can number");
+    const auto made = static_cast<std::uint32_t>(cellStore_.size());
     TZelle& cell = cellStore_.make(stateStore_.make());
     cell.name.assign(name);
     cell.next = cells;
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
-    byName_.assign(cell.name, &cell);
+    namesRepeat_ = byName_.assign(cell.name, made) || namesRepeat_;
     orderStale_ = true;
     return cell;
 }
@@ -40,6 +45,7 @@ void Network::clear() {
     kinds_.resize(1);
     kindIndex_.clear();
     byName_.clear();
+    namesRepeat_ = false;
     synapseStore_.clear();
     cellStore_.clear();
     stateStore_.clear();

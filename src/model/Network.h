@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/CellName.h"
 #include "model/NameIndex.h"
 #include "model/RecordArena.h"
 
@@ -59,7 +60,6 @@ struct TZelle {
     double vRest = -1.0;
     double g = -1.0;
     double h = -1.0;
-    std::string name;  // at most 4 bytes, Windows-1252
     TZelle* next = nullptr;
     TSynapse* synapses = nullptr;
     std::int32_t row = -1;
@@ -68,6 +68,7 @@ struct TZelle {
     std::int32_t gaugeLevel = 0;
     // Not a description value: the cell's place in list order once the network has counted it.
     std::uint32_t place = 0;
+    CellName name;
 };
 
 struct TSynapse {
@@ -95,18 +96,28 @@ class Network {
 
     TZelle* cells = nullptr;  // head of the cell list, newest first
 
-    // A fresh cell with the given name, put at the front of the list.
+    // A fresh cell with the given name (its first 4 bytes), put at the front of the list. Throws
+    // std::length_error past four billion cells, which the name index cannot number.
     TZelle& addCell(std::string_view name);
     // A fresh synapse put at the front of the cell's synapse list.
     TSynapse& addSynapse(TZelle& source);
     // The first cell in list order whose name equals the text exactly.
-    TZelle* findCell(std::string_view name) const { return byName_.find(name); }
+    TZelle* findCell(std::string_view name) const {
+        const std::uint32_t made = byName_.find(name);
+        return made == NameIndex::none ? nullptr : &cellStore_[made];
+    }
+    // Makes a later findCell or addCell of the name wait less on memory; changes nothing.
+    void prefetchName(std::string_view name) const { byName_.prefetch(name); }
+    // Whether some name was given to more than one cell since the list was last emptied.
+    bool namesRepeat() const { return namesRepeat_; }
     void clear();
 
     std::size_t cellCount() const { return cellStore_.size(); }
     // The k-th cell made since the list was last emptied (k below cellCount()).
     TZelle& cellMade(std::size_t k) { return cellStore_[k]; }
     std::size_t synapseCount() const { return synapseStore_.size(); }
+    // The k-th synapse made since the list was last emptied (k below synapseCount()).
+    TSynapse& synapseMade(std::size_t k) { return synapseStore_[k]; }
 
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
     // all of them does not wait on each `next` in turn, and each record told its place. Rebuilt
@@ -170,6 +181,7 @@ class Network {
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
     NameIndex byName_;
+    bool namesRepeat_ = false;
     std::vector<CellKind> kinds_ = std::vector<CellKind>(1);
     // The kinds by their bits (s, a, the flags), so that -0.0 and 0.0, or two NaNs, differ
     // exactly when their arithmetic does.

@@ -62,8 +62,9 @@ class RecordArena {
         return blocks_[b]->slot(0);
     }
 
-    // The k-th record made (k below size()): the first block, then blocks of one size.
-    T& operator[](std::size_t k) {
+    // The k-th record made (k below size()): the first block, then blocks of one size. The
+    // store stays as it is; the record is the caller's to change.
+    T& operator[](std::size_t k) const {
         if (k < FirstBlockSize)
             return *blocks_[0]->slot(k);
         const std::size_t later = k - FirstBlockSize;

@@ -105,7 +105,8 @@ TEST(Network, CellsOfOneKindShareIt) {
     EXPECT_EQ(network.kinds().size(), 1u);
 }
 
-// The index finds the newest cell of a name, long names and names with any bytes included.
+// The index finds the newest cell of a name, names with any bytes included; a longer name keeps
+// its first 4 bytes, which alone find the cell.
 TEST(Network, FindCellByExactName) {
     Network network;
     const std::string odd("a\0b", 3);
@@ -120,9 +121,17 @@ TEST(Network, FindCellByExactName) {
     EXPECT_NE(network.findCell("gko"), &first);
     EXPECT_EQ(network.findCell(odd), &zero);
     EXPECT_EQ(network.findCell(std::string("a\0", 2)), nullptr);
+    // The same bytes with a trailing zero byte are another name.
+    TZelle& a = network.addCell("a");
+    TZelle& aZero = network.addCell(std::string("a\0", 2));
+    EXPECT_EQ(network.findCell("a"), &a);
+    EXPECT_EQ(network.findCell(std::string("a\0", 2)), &aZero);
+    EXPECT_EQ(network.findCell(std::string("a\0\0\0", 4)), nullptr);
     EXPECT_EQ(network.findCell(""), &empty);
-    EXPECT_EQ(network.findCell("ABCDEFGHIJ"), &longName);
-    EXPECT_EQ(network.findCell("ABCDEFGHI"), nullptr);
+    EXPECT_EQ(longName.name, "ABCD");
+    EXPECT_EQ(network.findCell("ABCD"), &longName);
+    EXPECT_EQ(network.findCell("ABCDEFGHIJ"), nullptr);
+    EXPECT_EQ(network.findCell("ABC"), nullptr);
     EXPECT_EQ(network.findCell("n499")->name, "n499");
     EXPECT_EQ(network.findCell("GKO"), nullptr);
 }
