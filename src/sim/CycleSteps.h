@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Network.h"
+#include "model/RealBits.h"
 #include "model/Wrapping.h"
 
 namespace zn::steps {
@@ -61,6 +62,15 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
     }
     if (state.refractoryLeft == 0 && !kind.vFixed)
         relax(*cells[place]);
+}
+
+// A cell rests when its next update would leave everything as it is: past its refractory
+// period, below its threshold, its decay giving back the very same bits, its v and weights
+// fixed. Only an arrival or a stimulus changes it then.
+inline bool rests(const CellState& state, const CellKind& kind) {
+    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
+           !(state.potential >= kind.s) &&
+           realBits(state.potential * kind.a) == realBits(state.potential);
 }
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.

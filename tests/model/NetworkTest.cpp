@@ -65,8 +65,10 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     EXPECT_EQ(&network.stateAt(0), &b.state);
     EXPECT_EQ(&network.stateAt(1), &a.state);
     std::vector<std::pair<CellState*, std::size_t>> visited;
-    network.visitStates(
-        0, 2, [&](CellState& state, std::size_t place) { visited.emplace_back(&state, place); });
+    network.visitAwakeStates(0, 2, false, [&](CellState& state, std::size_t place) {
+        visited.emplace_back(&state, place);
+        return false;
+    });
     EXPECT_EQ(visited,
               (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
@@ -138,10 +140,11 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
                                    std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
         std::size_t expected = from;
-        network.visitStates(from, to, [&](CellState& state, std::size_t place) {
-            ASSERT_EQ(place, expected);
-            ASSERT_EQ(state.potential, static_cast<double>(count - 1 - place));
+        network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
+            EXPECT_EQ(place, expected);
+            EXPECT_EQ(state.potential, static_cast<double>(count - 1 - place));
             ++expected;
+            return false;
         });
         EXPECT_EQ(expected, to);
     }
