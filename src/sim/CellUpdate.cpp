@@ -53,12 +53,13 @@ void Simulation::updateCells() {
     // ends its refractory period, relaxes its v or modulates its weights. Resting cells, most
     // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
     network.visitAwakeStates(
         0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];
             steps::updateCell(
-                state, kind, cells, place,
+                state, kind, cells, synapses, place,
                 [&](TZelle& cell) {
                     for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
                         network.spikeSent(*synapse);

@@ -32,6 +32,7 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
     TZelle* const* cells = network.cellsInListOrder().data();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
     prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
@@ -45,7 +46,7 @@ void ParallelCycle::updateCells(Simulation& simulation) {
                 if (!kind.vFixed)
                     oldV_[place] = cells[place]->v;
                 steps::updateCell(
-                    state, kind, cells, place,
+                    state, kind, cells, synapses, place,
                     [&](TZelle& cell) {
                         for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
                             network.spikeSentShared(*synapse);
