@@ -38,6 +38,7 @@ void Network::setKind(TZelle& cell, const CellKind& kind) {
     if (made)
         kinds_.push_back(kind);
     cell.state.kind = found->second;
+    wake(cell);
 }
 
 void Network::clear() {
@@ -79,6 +80,12 @@ void Network::spikeSentShared(const TSynapse& synapse) {
                           __ATOMIC_RELAXED);
 }
 
+void Network::wakeAtShared(std::uint32_t place) {
+    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+    if ((__atomic_load_n(&awake_[place / 64], __ATOMIC_RELAXED) & bit) == 0)
+        __atomic_fetch_or(&awake_[place / 64], bit, __ATOMIC_RELAXED);
+}
+
 void Network::rebuildOrder() {
     cellOrder_.clear();
     synapseOrder_.clear();
@@ -92,6 +99,7 @@ void Network::rebuildOrder() {
         cell->place = static_cast<std::uint32_t>(cellOrder_.size());
         cellOrder_.push_back(cell);
     }
+    awake_.assign(cellOrder_.size() / 64 + 1, ~std::uint64_t{0});
     for (TZelle* cell : cellOrder_) {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());

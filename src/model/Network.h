@@ -128,10 +128,23 @@ class Network {
     // over several threads).
     void countPlaces();
 
-    // Calls visit(state, place) for the cells at places from .. to - 1 of list order, in that
-    // order, walking their states in place. The orders must be up to date.
+    // The cells whose update may change anything are kept as one bit per place in list order:
+    // a cell whose update would leave it exactly as it is rests, and the cycle passes over it,
+    // until something sets its potential or refractory count again and wakes it. Every cell is
+    // awake once the order is rebuilt. wake does nothing while the order is stale; wakeAt and
+    // wakeAtShared need it up to date, the latter for passes on several threads at once.
+    void wake(const TZelle& cell) {
+        if (!orderStale_)
+            wakeAt(cell.place);
+    }
+    void wakeAt(std::uint32_t place) { awake_[place / 64] |= std::uint64_t{1} << (place % 64); }
+    void wakeAtShared(std::uint32_t place);
+    // Calls visit(state, place) for the awake cells at places from .. to - 1 of list order, in
+    // that order, walking their states in place; a cell for which visit returns true rests
+    // from then on. With shared, passes over places that do not overlap may run at the same
+    // time. The orders must be up to date.
     template <typename Visit>
-    void visitStates(std::size_t from, std::size_t to, Visit visit);
+    void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Visit visit);
     CellState& stateAt(std::size_t place) {
         const std::size_t made = stateStore_.size() - 1 - place;
         return stateStore_.block(made / perBlock)[made % perBlock];
@@ -204,22 +217,32 @@ class Network {
     std::vector<std::uint32_t> targetPlaces_;
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
+    std::vector<std::uint64_t> awake_;         // bit k of word w: the cell at 64 w + k is awake
     bool orderStale_ = true;
 };
 
 template <typename Visit>
-void Network::visitStates(std::size_t from, std::size_t to, Visit visit) {
-    const std::size_t count = stateStore_.size();
-    std::size_t place = from;
-    while (place < to) {
-        // The block of this place holds it and, below it, the places after it in list order.
-        const std::size_t made = count - 1 - place;
-        CellState* block = stateStore_.block(made / perBlock);
-        const std::size_t top = made % perBlock;
-        const std::size_t run = std::min(to - place, top + 1);
-        for (std::size_t k = 0; k < run; ++k)
-            visit(block[top - k], place + k);
-        place += run;
+void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Visit visit) {
+    for (std::size_t word = from / 64; word * 64 < to; ++word) {
+        const std::size_t low = word * 64;
+        std::uint64_t bits =
+            shared ? __atomic_load_n(&awake_[word], __ATOMIC_RELAXED) : awake_[word];
+        if (from > low)
+            bits &= ~std::uint64_t{0} << (from - low);
+        if (to - low < 64)
+            bits &= (std::uint64_t{1} << (to - low)) - 1;
+        std::uint64_t resting = 0;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t place = low + static_cast<std::size_t>(std::countr_zero(bits));
+            if (visit(stateAt(place), place))
+                resting |= std::uint64_t{1} << (place % 64);
+        }
+        if (resting == 0)
+            continue;
+        if (shared)
+            __atomic_fetch_and(&awake_[word], ~resting, __ATOMIC_RELAXED);
+        else
+            awake_[word] &= ~resting;
     }
 }
 

@@ -50,22 +50,26 @@ void Simulation::updateCells() {
         return;
     }
     // The states lie densely in memory: the record of a cell is needed only when it fires,
-    // ends its refractory period, relaxes its v or modulates its weights.
+    // ends its refractory period, relaxes its v or modulates its weights. Resting cells, most
+    // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
-    network.visitStates(0, network.cellCount(), [&](CellState& state, std::size_t place) {
-        const CellKind& kind = kinds[state.kind];
-        steps::updateCell(
-            state, kind, cells, place,
-            [&](TZelle& cell) {
-                for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                    network.spikeSent(*synapse);
-                hooks_.cellFired(cell);
-            },
-            [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
-        if (!kind.weightsFixed)
-            modulateWeights(*cells[place]);
-    });
+    network.visitAwakeStates(
+        0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
+            const CellKind& kind = kinds[state.kind];
+            steps::updateCell(
+                state, kind, cells, synapses, place,
+                [&](TZelle& cell) {
+                    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+                        network.spikeSent(*synapse);
+                    hooks_.cellFired(cell);
+                },
+                [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
+            if (!kind.weightsFixed)
+                modulateWeights(*cells[place]);
+            return steps::rests(state, kind);
+        });
 }
 
 }  // namespace zn

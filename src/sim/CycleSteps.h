@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/Network.h"
+#include "model/RealBits.h"
 #include "model/Wrapping.h"
 
 namespace zn::steps {
@@ -33,12 +34,26 @@ inline void relax(TZelle& cell) {
     cell.v = relaxedV(cell.v, cell.g, cell.h, cell.vRest);
 }
 
+// Sends a spike down each of the cell's synapses; one still in flight is replaced by the new
+// one. A cell's synapses lie side by side in list order (synapses, up to date), so they are
+// asked for together rather than each once the one before it has arrived.
+inline void sendSpikes(const TZelle& cell, TSynapse* const* synapses) {
+    if (!cell.synapses)
+        return;
+    for (TSynapse* const* at = synapses + cell.synapses->place;; ++at) {
+        TSynapse& synapse = **at;
+        synapse.countdown = wrappingAdd(synapse.d, 1);
+        if (!synapse.next)
+            return;
+    }
+}
+
 // One cell's own steps of the update (all but the weight modulation), with the cell's kind;
 // fired(cell) follows a firing (the countdowns already set), ended(cell) the end of a
 // refractory period. The cell's record is read only where the state and kind do not suffice.
 template <typename Fired, typename Ended>
 inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* cells,
-                       std::size_t place, Fired fired, Ended ended) {
+                       TSynapse* const* synapses, std::size_t place, Fired fired, Ended ended) {
     const bool ownRecord = state.kind == 0;
     const double s = ownRecord ? cells[place]->s : kind.s;
     if (state.potential >= s) {
@@ -47,9 +62,7 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
             cell.v = firedV(cell.v, cell.h);
         state.potential = 0;
         state.refractoryLeft = cell.r;
-        // A spike still in flight is replaced by the new one.
-        for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-            synapse->countdown = wrappingAdd(synapse->d, 1);
+        sendSpikes(cell, synapses);
         fired(cell);
     } else {
         state.potential = state.potential * (ownRecord ? cells[place]->a : kind.a);
@@ -61,6 +74,15 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
     }
     if (state.refractoryLeft == 0 && !kind.vFixed)
         relax(*cells[place]);
+}
+
+// A cell rests when its next update would leave everything as it is: past its refractory
+// period, below its threshold, its decay giving back the very same bits, its v and weights
+// fixed. Only an arrival or a stimulus changes it then.
+inline bool rests(const CellState& state, const CellKind& kind) {
+    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
+           !(state.potential >= kind.s) &&
+           realBits(state.potential * kind.a) == realBits(state.potential);
 }
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.

@@ -32,30 +32,33 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
     TZelle* const* cells = network.cellsInListOrder().data();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
     prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
         part.events.clear();
         part.modulating.clear();
-        network.visitStates(starts_[p], starts_[p + 1], [&](CellState& state, std::size_t place) {
-            const CellKind& kind = kinds[state.kind];
-            const auto at = static_cast<std::uint32_t>(place);
-            if (!kind.vFixed)
-                oldV_[place] = cells[place]->v;
-            steps::updateCell(
-                state, kind, cells, place,
-                [&](TZelle& cell) {
-                    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                        network.spikeSentShared(*synapse);
-                    part.events.push_back({at, true});
-                },
-                [&](TZelle&) {
-                    part.events.push_back({at, false});
-                });
-            if (!kind.weightsFixed)
-                part.modulating.push_back(at);
-        });
+        network.visitAwakeStates(
+            starts_[p], starts_[p + 1], true, [&](CellState& state, std::size_t place) {
+                const CellKind& kind = kinds[state.kind];
+                const auto at = static_cast<std::uint32_t>(place);
+                if (!kind.vFixed)
+                    oldV_[place] = cells[place]->v;
+                steps::updateCell(
+                    state, kind, cells, synapses, place,
+                    [&](TZelle& cell) {
+                        for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+                            network.spikeSentShared(*synapse);
+                        part.events.push_back({at, true});
+                    },
+                    [&](TZelle&) {
+                        part.events.push_back({at, false});
+                    });
+                if (!kind.weightsFixed)
+                    part.modulating.push_back(at);
+                return steps::rests(state, kind);
+            });
     });
 
     bool anyModulating = false;
@@ -147,9 +150,11 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     // Each run of targets takes the arrivals at its cells from every run of synapses in turn.
     pool_.run([&](std::size_t j) {
         for (const Part& part : parts_) {
-            for (const Arrival& arrival : part.arrivals[j].arrivals)
+            for (const Arrival& arrival : part.arrivals[j].arrivals) {
                 steps::addToPotential(network.stateAt(arrival.target), arrival.threshold,
                                       arrival.weight);
+                network.wakeAtShared(arrival.target);
+            }
         }
     });
 }

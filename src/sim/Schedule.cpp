@@ -91,6 +91,7 @@ void Simulation::scheduleStep() {
             stopFlag = true;
         } else if (TZelle* cell = network.findCell(schedule.nextName)) {
             cell->potential = cell->s + 10.0;
+            network.wake(*cell);
         }
         ended = !schedule.advance(scheduleText_);
     }

@@ -25,8 +25,10 @@ void Simulation::transmitSpikes() {
             return;
         if (synapse.countdown == 1) {
             CellState& state = network.stateAt(target);
-            if (steps::arrive(synapse, state, synapse.target->v))
+            if (steps::arrive(synapse, state, synapse.target->v)) {
                 steps::addToPotential(state, synapse.target->s, synapse.w);
+                network.wakeAt(target);
+            }
         } else if (everyDrawPasses) {
             ++passed;
             synapse.countdown = wrappingSub(synapse.countdown, 1);

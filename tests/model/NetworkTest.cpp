@@ -1,6 +1,7 @@
 // The cell list and its owner: list order, lookup by name, and dropping a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,8 +66,10 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     EXPECT_EQ(&network.stateAt(0), &b.state);
     EXPECT_EQ(&network.stateAt(1), &a.state);
     std::vector<std::pair<CellState*, std::size_t>> visited;
-    network.visitStates(
-        0, 2, [&](CellState& state, std::size_t place) { visited.emplace_back(&state, place); });
+    network.visitAwakeStates(0, 2, false, [&](CellState& state, std::size_t place) {
+        visited.emplace_back(&state, place);
+        return false;
+    });
     EXPECT_EQ(visited,
               (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
@@ -147,13 +150,46 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
                                    std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
         std::size_t expected = from;
-        network.visitStates(from, to, [&](CellState& state, std::size_t place) {
-            ASSERT_EQ(place, expected);
-            ASSERT_EQ(state.potential, static_cast<double>(count - 1 - place));
+        network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
+            EXPECT_EQ(place, expected);
+            EXPECT_EQ(state.potential, static_cast<double>(count - 1 - place));
             ++expected;
+            return false;
         });
         EXPECT_EQ(expected, to);
     }
+}
+
+// 130 cells fill three words of the awake bits: a cell that rests is passed over, in a walk
+// over all places or over a few, until it is woken or the order is built again.
+TEST(Network, RestingCellsArePassedOverUntilWoken) {
+    Network network;
+    for (int k = 0; k < 130; ++k)
+        network.addCell("");
+    network.countPlaces();
+    const auto visited = [&](std::size_t from, std::size_t to, std::vector<std::size_t> resting) {
+        std::vector<std::size_t> places;
+        network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
+            EXPECT_EQ(&state, &network.stateAt(place));
+            places.push_back(place);
+            return std::find(resting.begin(), resting.end(), place) != resting.end();
+        });
+        return places;
+    };
+    std::vector<std::size_t> all(130);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = k;
+    std::vector<std::size_t> resting = all;
+    std::erase_if(resting, [](std::size_t k) { return k == 62 || k == 65 || k == 129; });
+    EXPECT_EQ(visited(0, 130, resting), all);
+    EXPECT_EQ(visited(0, 130, {}), (std::vector<std::size_t>{62, 65, 129}));
+    EXPECT_EQ(visited(63, 129, {}), (std::vector<std::size_t>{65}));
+    network.wakeAt(0);
+    network.wake(*network.cellsInListOrder()[64]);
+    EXPECT_EQ(visited(0, 130, {}), (std::vector<std::size_t>{0, 62, 64, 65, 129}));
+    network.addCell("");  // a new order wakes every cell
+    network.countPlaces();
+    EXPECT_EQ(visited(0, 131, {}).size(), 131u);
 }
 
 // 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a

@@ -1,0 +1,79 @@
+// Cells at rest: the cell update passes over a cell whose update would change nothing, and an
+// arrival wakes it, so that its potential follows the same steps as if it had never rested.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "RecordingHooks.h"
+#include "sim/Simulation.h"
+
+namespace zn {
+namespace {
+
+// Three sources fire together in the first cycle; their spikes of weight 20 reach the target
+// in cycles 3, 5 and 7. Between the arrivals the target's decay by a leaves it as it is (a = 1,
+// or a potential of 0), so it rests.
+class RestingTarget : public ::testing::Test {
+  protected:
+    RestingTarget() : sim(hooks, {}, {}) {
+        sim.settings.speed = -1;
+        sim.settings.transmitPercent = 100;
+    }
+
+    TZelle& cell(const char* name, double a) {
+        TZelle& c = sim.network.addCell(name);
+        c.s = 50;
+        c.r = 4;
+        c.a = a;
+        c.v = c.vRest = c.h = 0;
+        c.g = 1;
+        return c;
+    }
+
+    // The target's potential after each of nine cycles.
+    std::vector<double> run(double a) {
+        TZelle& target = cell("T", a);
+        for (const std::int32_t d : {6, 4, 2}) {
+            TZelle& source = cell("S", 1);
+            source.potential = 50;
+            TSynapse& s = sim.network.addSynapse(source);
+            s.target = &target;
+            s.w = s.w0 = s.m = 20;
+            s.d = d;
+            s.i = 1;
+        }
+        markFixedCells(sim.network);
+        std::vector<double> potentials;
+        for (int k = 0; k < 9; ++k) {
+            sim.updateCells();
+            sim.transmitSpikes();
+            potentials.push_back(target.potential);
+        }
+        return potentials;
+    }
+
+    RecordingHooks hooks;
+    Simulation sim;
+};
+
+TEST_F(RestingTarget, ArrivalsAddUpAtATargetWhoseDecayChangesNothing) {
+    // The third arrival lifts it to 60: it fires in the eighth cycle, then is refractory.
+    EXPECT_EQ(run(1), (std::vector<double>{0, 0, 20, 20, 40, 40, 60, 0, 0}));
+}
+
+TEST_F(RestingTarget, ATargetWokenFromZeroDecaysAgainUntilTheNextArrival) {
+    EXPECT_EQ(run(0.5), (std::vector<double>{0, 0, 20, 10, 25, 12.5, 26.25, 13.125, 6.5625}));
+}
+
+TEST_F(RestingTarget, ATargetWhoseDecayFlipsTheSignOfZeroNeverRests) {
+    // 0 times -0.5 is -0: the bits change, so the update must not pass over the cell.
+    const std::vector<double> potentials = run(-0.5);
+    EXPECT_TRUE(std::signbit(potentials[0]));
+    EXPECT_FALSE(std::signbit(potentials[1]));
+    EXPECT_EQ(potentials[2], 20);
+    EXPECT_EQ(potentials[3], -10);
+}
+
+}  // namespace
+}  // namespace zn
