@@ -10,34 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
-#include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string tempPath(const char* name) {
-    return "/tmp/zn-bench-" + std::to_string(::getpid()) + "-" + name;
-}
-
-void writeFile(const zn::Text& lines, const std::string& path) {
-    zn::OutputFile file(path, zn::OutputFile::Mode::Truncate);
-    for (const std::string_view line : lines) {
-        file.write(line);
-        file.write("\r\n");
-    }
-    file.close();
-}
+using zn::bench::Clock;
+using zn::bench::secondsSince;
+using zn::bench::tempPath;
+using zn::bench::writeFile;
 
 // Reading the file and building the cell list, best of three.
 double loadMilliseconds() {

@@ -9,29 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
 #include "model/DescriptionReader.h"
-#include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zn::bench::Clock;
+using zn::bench::secondsSince;
+using zn::bench::writeFile;
 constexpr std::int32_t copies = 10000;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void writeFile(const zn::Text& lines, const std::string& path) {
-    zn::OutputFile file(path, zn::OutputFile::Mode::Truncate);
-    for (const std::string_view line : lines) {
-        file.write(line);
-        file.write("\r\n");
-    }
-    file.close();
-}
 
 // A line "Name: value kB" of the process's status, in bytes.
 double statusBytes(const char* name) {
@@ -130,7 +119,7 @@ Cycles cycleNanosecondsPerCell(zn::Simulation& simulation, int repeats) {
 }  // namespace
 
 int main() {
-    const std::string path = "/tmp/zn-bench-" + std::to_string(::getpid()) + "-730k.txt";
+    const std::string path = zn::bench::tempPath("730k.txt");
     writeFile(zn::batch::makeNetwork(copies), path);
     const Load loaded = load(path);
     std::remove(path.c_str());
