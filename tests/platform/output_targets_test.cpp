@@ -12,13 +12,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TemporaryFiles.h"
 
 namespace zn {
@@ -26,41 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OutputTargets : public ::testing::Test {
+class OutputTargets : public ScratchFolder {
   protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("zn-targets-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolder::SetUp();
         ignoreFileSizeSignal();
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
-    }
-
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    static std::string contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void put(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
     }
     static struct stat statusOf(const std::string& file) {
         struct stat status {};
         EXPECT_EQ(::lstat(file.c_str(), &status), 0) << file;
         return status;
-    }
-    int entries() const {
-        int n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
-            ++n;
-        return n;
     }
     static void write(const std::string& name, const std::string& text) {
         OutputFile out(name, OutputFile::Mode::Replace);
@@ -77,8 +51,6 @@ class OutputTargets : public ::testing::Test {
         }
         return "no failure";
     }
-
-    fs::path dir_;
 };
 
 // Files may grow to `bytes` while it lives.
