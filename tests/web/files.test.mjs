@@ -6,25 +6,20 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { canvasPixels, decodePng, firstDifference, idle, launch, referencePictures, serve, toolDir } from "./harness.mjs";
+import { browserAndServer, canvasPixels, decodePng, firstDifference, idle, referencePictures, toolDir } from "./harness.mjs";
 
 // Two cells joined both ways, stimulated at cycle 2, a stop mark at 30; the title line too.
 const network = "Zwei Zellen\nz X 2 2 \nc Y 55 3 \nz Y 2 8 \nc X 30 5 \nf \ns 50.0 \nr 4 \na 0.985 \n<<<\n";
 const schedule = "X 2 *** 30 Y 40 . \n";
 
-let browser;
-let server;
+const web = browserAndServer();
 let dir;
 before(async () => {
-  browser = await launch();
-  server = await serve();
   dir = mkdtempSync(join(tmpdir(), "zellnetz-files-"));
   writeFileSync(join(dir, "netz.txt"), network);
   writeFileSync(join(dir, "zeitplan.txt"), schedule);
 });
 after(async () => {
-  await browser?.close();
-  server?.close();
   rmSync(dir, { recursive: true, force: true });
 });
 
@@ -39,8 +34,8 @@ function batchPicture(cycles) {
 test("a description and a schedule chosen in the page show what the batch program draws", async () => {
   const opened = batchPicture(0);
   const stepped = batchPicture(6);
-  const page = await browser.newPage();
-  await page.goto(server.url + `index.html?size=${opened.width}x${opened.height}`);
+  const page = await web.browser.newPage();
+  await page.goto(web.server.url + `index.html?size=${opened.width}x${opened.height}`);
   await idle(page);
   await (await page.$("#network")).uploadFile(join(dir, "netz.txt"));
   await page.waitForFunction(() => page.running && page.running.files.length == 1 && page.running.zn);
@@ -67,8 +62,8 @@ test("a description and a schedule chosen in the page show what the batch progra
 
 test("two files dropped on the page run as the description and the schedule", async () => {
   const opened = batchPicture(0);
-  const page = await browser.newPage();
-  await page.goto(server.url + `index.html?size=${opened.width}x${opened.height}`);
+  const page = await web.browser.newPage();
+  await page.goto(web.server.url + `index.html?size=${opened.width}x${opened.height}`);
   await idle(page);
   // The schedule comes first: its name says what it is.
   await page.evaluate((net, sched) => {
@@ -87,8 +82,8 @@ test("two files dropped on the page run as the description and the schedule", as
 test("a description naming a missing cell shows the network-error banner, as the window does", async () => {
   writeFileSync(join(dir, "kaputt.txt"), "z A 1 1 \nc ZZ 55 \n<<<\n");
   const reference = referencePictures("640x480", ["key:space"], { network: join(dir, "kaputt.txt") });
-  const page = await browser.newPage();
-  await page.goto(server.url + "index.html?size=640x480");
+  const page = await web.browser.newPage();
+  await page.goto(web.server.url + "index.html?size=640x480");
   await idle(page);
   await (await page.$("#network")).uploadFile(join(dir, "kaputt.txt"));
   await page.waitForFunction(() => page.running && page.running.files.length == 1 && page.running.zn);

@@ -1,6 +1,7 @@
 // What the browser tests share: Debian's chromium started headless with a fresh profile, a static
 // server on 127.0.0.1 for build/web, the canvas read back, the program's idle state, and the
 // native reference pictures of the same steps (tools/session-pictures on the headless backend).
+import { after, before } from "node:test";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { inflateSync } from "node:zlib";
@@ -51,6 +52,21 @@ export async function launch() {
 // The server of `make web-serve`, on 127.0.0.1 only.
 export function serve(dir = webDir) {
   return serveFolder(dir);
+}
+
+// A browser and a server for the tests of the enclosing file or suite, started before them and
+// ended after them; their fields are set once the tests run.
+export function browserAndServer() {
+  const shared = { browser: null, server: null };
+  before(async () => {
+    shared.browser = await launch();
+    shared.server = await serve();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // True once the program waits for input with nothing queued: every step sent has been handled

@@ -1,23 +1,14 @@
 // A run to the stop mark in the page: the hourglass while it runs, the page taking input all the
 // while, and the keys typed meanwhile handled after it, as the window does.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { canvasPixels, firstDifference, idle, launch, referencePictures, serve } from "./harness.mjs";
+import { browserAndServer, canvasPixels, firstDifference, idle, referencePictures } from "./harness.mjs";
 
 const width = 900;
 const height = 700;
 const size = `${width}x${height}`;
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const web = browserAndServer();
 
 // What the page shows while the program is busy with the run: each answer comes only when the
 // program has yielded to the browser.
@@ -31,8 +22,8 @@ async function duringRun(page) {
 
 test("during a run the cursor is the hourglass, input is taken, and typed keys run after it", async () => {
   const reference = referencePictures(size, ["key:u", "key:space", "key:space", "key:space"]);
-  const page = await browser.newPage();
-  await page.goto(server.url + `index.html?size=${size}`);
+  const page = await web.browser.newPage();
+  await page.goto(web.server.url + `index.html?size=${size}`);
   await idle(page);
   assert.equal((await duringRun(page)).cursor, "default");
 
@@ -54,8 +45,8 @@ test("during a run the cursor is the hourglass, input is taken, and typed keys r
 });
 
 test("a click on Simulation bis Stop shows the hourglass over the caption too", async () => {
-  const page = await browser.newPage();
-  await page.goto(server.url + `index.html?size=${size}`);
+  const page = await web.browser.newPage();
+  await page.goto(web.server.url + `index.html?size=${size}`);
   await idle(page);
   const box = await page.$eval("#canvas", (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
   await page.mouse.move(box[0] + 150, box[1] + 8);
@@ -71,9 +62,9 @@ test("a click on Simulation bis Stop shows the hourglass over the caption too", 
 });
 
 test("without ?size the canvas fills the page below its header and follows its size", async () => {
-  const page = await browser.newPage();
+  const page = await web.browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
-  await page.goto(server.url + "index.html");
+  await page.goto(web.server.url + "index.html");
   await idle(page);
   const fits = () => page.evaluate(() => {
     const canvas = document.getElementById("canvas");
@@ -93,9 +84,9 @@ test("without ?size the canvas fills the page below its header and follows its s
 
 test("Tab keeps the focus, Space does not scroll, U and Q do nothing, q ends the program", async () => {
   const reference = referencePictures(size, ["key:U", "key:Q", "key:space"]);
-  const page = await browser.newPage();
+  const page = await web.browser.newPage();
   await page.setViewport({ width: 600, height: 400 });
-  await page.goto(server.url + `index.html?size=${size}`);
+  await page.goto(web.server.url + `index.html?size=${size}`);
   await idle(page);
   await page.keyboard.press("Tab");
   await page.keyboard.press("U");

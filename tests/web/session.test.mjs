@@ -1,8 +1,8 @@
 // The page against the native window: the same scripted session, the canvas read back after
 // every step and compared pixel for pixel with the headless backend's picture of the same steps.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { canvasPixels, firstDifference, idle, launch, referencePictures, serve } from "./harness.mjs";
+import { browserAndServer, canvasPixels, firstDifference, idle, referencePictures } from "./harness.mjs";
 
 const width = 1024;
 const height = 700;
@@ -36,21 +36,12 @@ async function perform(page, step) {
 }
 
 describe("a scripted session", () => {
-  let browser;
-  let server;
-  before(async () => {
-    browser = await launch();
-    server = await serve();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const web = browserAndServer();
 
-  for (const [origin, url] of [["a local server", () => server.url], ["file://", null]]) {
+  for (const [origin, url] of [["a local server", () => web.server.url], ["file://", null]]) {
     test(`from ${origin}, every step shows the native window's picture`, async () => {
       const reference = referencePictures(size, session.map((s) => s[1]));
-      const page = await browser.newPage();
+      const page = await web.browser.newPage();
       const address = url ? url() + `index.html?size=${size}`
                           : `file://${process.env.ZN_WEB_DIR || new URL("../../build/web/", import.meta.url).pathname}zellnetz-single.html?size=${size}`;
       await page.goto(address);
