@@ -96,9 +96,9 @@ void TraceCsv::cycleFinished(const Simulation&, std::int32_t cycle) {
         row_ = cycleText;
         row_ += *label;
         row_ += ',';
-        row_ += realText(cell->potential);
+        row_ += realText(cell->potential());
         row_ += ',';
-        row_ += std::to_string(cell->refractoryLeft);
+        row_ += std::to_string(cell->refractoryLeft());
         row_ += lineEnd;
         file_.write(row_);
     }

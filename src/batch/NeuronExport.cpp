@@ -110,9 +110,9 @@ NetworkRecords networkRecords(Network& network) {
         appendHex(out, cell->name);
         appendHex(out, nameField(cell->name));
         appendInteger(out, cell->r);
-        appendInteger(out, cell->refractoryLeft);
+        appendInteger(out, cell->refractoryLeft());
         for (double value :
-             {cell->s, cell->a, cell->potential, cell->v, cell->vRest, cell->g, cell->h})
+             {cell->s, cell->a, cell->potential(), cell->v, cell->vRest, cell->g, cell->h})
             appendReal(out, value);
         out += '\n';
         for (const Input& input : inputs[static_cast<std::size_t>(gid)]) {

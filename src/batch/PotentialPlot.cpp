@@ -104,7 +104,8 @@ void PotentialPlot::cycleFinished(const Simulation&, std::int32_t cycle) {
         firstCycle_ = cycle;
     started_ = true;
     for (Panel& panel : panels_) {
-        panel.series.add(panel.cell->potential, panel.cell->refractoryLeft != 0, panel.firedNow);
+        panel.series.add(panel.cell->potential(), panel.cell->refractoryLeft() != 0,
+                         panel.firedNow);
         panel.firedNow = false;
     }
 }

@@ -37,7 +37,7 @@ void Network::setKind(TZelle& cell, const CellKind& kind) {
         kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));
     if (made)
         kinds_.push_back(kind);
-    cell.state.kind = found->second;
+    cell.state().kind = found->second;
     wake(cell);
 }
 

@@ -42,17 +42,25 @@ struct CellKind {
 };
 
 // A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
-// update changes in every cycle stand here as names for the cell's CellState, so everything
-// else reads and writes them as the cell's own.
+// update changes in every cycle live in the cell's CellState; potential() and refractoryLeft()
+// reach them there, so everything else reads and writes them as the cell's own. One pointer to
+// the state costs a large network 8 bytes a cell, where a reference to each field would cost 24.
 struct TZelle {
-    explicit TZelle(CellState& cellState) : state(cellState) {}
+    explicit TZelle(CellState& cellState) : state_(&cellState) {}
     TZelle(const TZelle&) = delete;
     TZelle& operator=(const TZelle&) = delete;
 
-    CellState& state;
-    double& potential{state.potential};
-    std::int32_t& refractoryLeft{state.refractoryLeft};
+    CellState& state() { return *state_; }
+    const CellState& state() const { return *state_; }
+    double& potential() { return state_->potential; }
+    double potential() const { return state_->potential; }
+    std::int32_t& refractoryLeft() { return state_->refractoryLeft; }
+    std::int32_t refractoryLeft() const { return state_->refractoryLeft; }
 
+  private:
+    CellState* state_;
+
+  public:
     // What an arrival reads of its target comes first.
     double v = -1.0;
     double s = -1.0;
@@ -154,7 +162,7 @@ class Network {
     void setKind(TZelle& cell, const CellKind& kind);
     // Index 0 stands for no kind: its flags are off, and its s and a are not to be read.
     const std::vector<CellKind>& kinds() const { return kinds_; }
-    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state.kind]; }
+    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state().kind]; }
 
     // The place of each synapse's target in list order; noTarget for a missing one.
     static constexpr std::uint32_t noTarget = UINT32_MAX;

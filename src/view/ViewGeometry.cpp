@@ -29,7 +29,7 @@ int levelFromReal(double value, int radius) {
 }
 
 int potentialLevel(const TZelle& cell) {
-    double p = cell.potential;
+    double p = cell.potential();
     if (p < 0.0)
         p = 0.0;
     if (p > cell.s)

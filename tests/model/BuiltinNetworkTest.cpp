@@ -153,8 +153,8 @@ TEST_F(BuiltinNetwork, CellParameters) {
         EXPECT_EQ(c->vRest, 0.0) << c->name;
         EXPECT_EQ(c->g, 1.0) << c->name;
         EXPECT_EQ(c->h, 0.0) << c->name;
-        EXPECT_EQ(c->potential, 0.0) << c->name;
-        EXPECT_EQ(c->refractoryLeft, 0) << c->name;
+        EXPECT_EQ(c->potential(), 0.0) << c->name;
+        EXPECT_EQ(c->refractoryLeft(), 0) << c->name;
         EXPECT_EQ(c->gaugeLevel, 0) << c->name;
         if (unplaced.count(c->name)) {
             EXPECT_EQ(c->row, -1) << c->name;

@@ -150,8 +150,8 @@ TEST_F(ReaderTest, TheFillStepGivesDefaultsAndLeavesTheRestUnset) {
     EXPECT_EQ(a.s, -1.0);
     EXPECT_EQ(a.r, -1);
     EXPECT_EQ(a.a, -1.0);
-    EXPECT_EQ(a.potential, 0.0);
-    EXPECT_EQ(a.refractoryLeft, 0);
+    EXPECT_EQ(a.potential(), 0.0);
+    EXPECT_EQ(a.refractoryLeft(), 0);
     const TSynapse& s = *a.synapses;
     EXPECT_EQ(s.w, -1.0);
     EXPECT_EQ(s.w0, -1.0);

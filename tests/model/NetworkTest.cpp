@@ -60,28 +60,28 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     Network network;
     TZelle& a = network.addCell("A");
     TZelle& b = network.addCell("B");
-    a.potential = 1.5;
-    b.refractoryLeft = 3;
+    a.potential() = 1.5;
+    b.refractoryLeft() = 3;
     network.countPlaces();
-    EXPECT_EQ(&network.stateAt(0), &b.state);
-    EXPECT_EQ(&network.stateAt(1), &a.state);
+    EXPECT_EQ(&network.stateAt(0), &b.state());
+    EXPECT_EQ(&network.stateAt(1), &a.state());
     std::vector<std::pair<CellState*, std::size_t>> visited;
     network.visitAwakeStates(0, 2, false, [&](CellState& state, std::size_t place) {
         visited.emplace_back(&state, place);
         return false;
     });
     EXPECT_EQ(visited,
-              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
+              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state(), 0}, {&a.state(), 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
     EXPECT_EQ(network.stateAt(0).refractoryLeft, 3);
     network.stateAt(1).potential = 7.0;
-    EXPECT_EQ(a.potential, 7.0);
+    EXPECT_EQ(a.potential(), 7.0);
     // A fresh load starts from the unset values again.
     network.clear();
     TZelle& c = network.addCell("C");
-    EXPECT_EQ(c.potential, 0.0);
-    EXPECT_EQ(c.refractoryLeft, 0);
-    EXPECT_EQ(c.state.kind, 0u);
+    EXPECT_EQ(c.potential(), 0.0);
+    EXPECT_EQ(c.refractoryLeft(), 0);
+    EXPECT_EQ(c.state().kind, 0u);
 }
 
 // Cells of one kind share it; a kind differs by the very bits of s and a, so 0.0 and -0.0,
@@ -96,14 +96,14 @@ TEST(Network, CellsOfOneKindShareIt) {
     network.setKind(b, {50, -0.0, true, false});
     network.setKind(c, {50, 0.5, true, false});
     network.setKind(d, {50, 0.0, true, false});
-    EXPECT_EQ(a.state.kind, c.state.kind);
-    EXPECT_NE(b.state.kind, d.state.kind);
-    EXPECT_NE(a.state.kind, 0u);
+    EXPECT_EQ(a.state().kind, c.state().kind);
+    EXPECT_NE(b.state().kind, d.state().kind);
+    EXPECT_NE(a.state().kind, 0u);
     EXPECT_EQ(network.kinds().size(), 4u);
     EXPECT_EQ(network.kindOf(b).a, 0.0);
     EXPECT_TRUE(std::signbit(network.kindOf(b).a));
     network.setKind(a, {50, 0.5, false, false});
-    EXPECT_NE(a.state.kind, c.state.kind);
+    EXPECT_NE(a.state().kind, c.state().kind);
     network.clear();
     EXPECT_EQ(network.kinds().size(), 1u);
 }
@@ -145,7 +145,7 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     Network network;
     constexpr std::size_t count = 70000;
     for (std::size_t k = 0; k < count; ++k)
-        network.addCell("").potential = static_cast<double>(k);
+        network.addCell("").potential() = static_cast<double>(k);
     network.countPlaces();
     for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
                                    std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {

@@ -64,8 +64,8 @@ void expectSameNetworks(const Network& a, const Network& b) {
         EXPECT_EQ(x->column, y->column);
         EXPECT_EQ(x->r, y->r);
         EXPECT_EQ(x->gaugeLevel, y->gaugeLevel);
-        EXPECT_EQ(x->refractoryLeft, y->refractoryLeft);
-        EXPECT_TRUE(same(x->potential, y->potential) && same(x->s, y->s) && same(x->a, y->a) &&
+        EXPECT_EQ(x->refractoryLeft(), y->refractoryLeft());
+        EXPECT_TRUE(same(x->potential(), y->potential()) && same(x->s, y->s) && same(x->a, y->a) &&
                     same(x->v, y->v) && same(x->vRest, y->vRest) && same(x->g, y->g) &&
                     same(x->h, y->h))
             << x->name;

@@ -157,8 +157,8 @@ std::string snapshot(const Simulation& simulation) {
         << simulation.schedule.nextCycle << simulation.schedule.nextName
         << simulation.schedule.scheduleLine << '\n';
     for (const TZelle* cell = simulation.network.cells; cell != nullptr; cell = cell->next) {
-        out << cell->name << cell->potential << ' ' << cell->refractoryLeft << ' ' << cell->v << ' '
-            << cell->gaugeLevel << '\n';
+        out << cell->name << cell->potential() << ' ' << cell->refractoryLeft() << ' ' << cell->v
+            << ' ' << cell->gaugeLevel << '\n';
         for (const TSynapse* s = cell->synapses; s != nullptr; s = s->next) {
             out << s->w << ' ' << s->countdown << ' ' << s->gaugeLevel << '\n';
         }

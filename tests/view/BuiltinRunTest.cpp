@@ -74,10 +74,10 @@ TEST_F(BuiltinRun, MarksFollowTheCellStatesEveryCycle) {
             const Rect inner{at.x - 6, at.y - 10, at.x + 6, at.y + 10};
             const int red = countColour(canvas, inner, clRed);
             const int lime = countColour(canvas, inner, clLime);
-            if (cell->refractoryLeft > 0 && cell->refractoryLeft == cell->r) {
+            if (cell->refractoryLeft() > 0 && cell->refractoryLeft() == cell->r) {
                 ++fired;
                 EXPECT_EQ(red, inner.width() * inner.height()) << cell->name << " " << i;
-            } else if (cell->refractoryLeft > 0) {
+            } else if (cell->refractoryLeft() > 0) {
                 ++refractory;
                 EXPECT_EQ(red, 0) << cell->name << " " << i;
                 EXPECT_GT(lime, 0) << cell->name << " " << i;

@@ -123,7 +123,7 @@ TEST(RedrawNetwork, ChangesNoSimulatedQuantity) {
     };
     auto snapshot = [&rig](std::vector<CellState>& cells, std::vector<SynapseState>& synapses) {
         for (TZelle* c = rig.simulation.network.cells; c != nullptr; c = c->next) {
-            cells.push_back({c->potential, c->v, c->refractoryLeft, c->gaugeLevel});
+            cells.push_back({c->potential(), c->v, c->refractoryLeft(), c->gaugeLevel});
             for (TSynapse* s = c->synapses; s != nullptr; s = s->next)
                 synapses.push_back({s->w, s->countdown});
         }
@@ -250,11 +250,11 @@ TEST_F(SmallDrawing, SynapseWithoutTargetIsSkipped) {
 
 TEST_F(SmallDrawing, RedrawShowsTheThreeDisplayStates) {
     TZelle& resting = rig.cell("rest", 5, 5);  // (50, 110)
-    resting.potential = 25.0;                  // level 15
+    resting.potential() = 25.0;                // level 15
     TZelle& fired = rig.cell("fire", 5, 15);   // (130, 110)
-    fired.refractoryLeft = 4;
+    fired.refractoryLeft() = 4;
     TZelle& refractory = rig.cell("refr", 5, 25);  // (210, 110)
-    refractory.refractoryLeft = 2;
+    refractory.refractoryLeft() = 2;
     rig.view.redrawNetwork();
 
     // Resting: blue rows 0 to 14, the name in its white box.
