@@ -84,7 +84,7 @@ class Reader {
             if (line == "<<<")
                 break;
             asRead_ = line.substr(0, maxLineLength);
-            if (asRead_.empty() || !isKeyword(number, asRead_.front()))
+            if (asRead_.empty())
                 continue;
             rest_ = asRead_;
             if (number == 1) {
@@ -95,26 +95,27 @@ class Reader {
         }
     }
 
-    static bool isKeyword(int pass, char letter) {
-        const std::string_view letters = pass == 1 ? "afghrsvz" : "cdfilmwz";
-        return letters.find(letter) != std::string_view::npos;
-    }
-
     // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
     // line's target in pass 2) is asked for in the name index now: lookups in a large network
     // would otherwise wait on memory one after the other.
     static constexpr std::size_t lookahead = 16;
 
+    // The words are a few bytes each: plain loops find them sooner than library searches.
     void prefetchNameOf(std::string_view line, char keyword) const {
         if (line.empty() || line.front() != keyword)
             return;
-        const std::size_t afterKeyword = line.find(' ');
-        const std::size_t start = line.find_first_not_of(' ', afterKeyword);
-        if (afterKeyword == std::string_view::npos || start == std::string_view::npos)
-            return;
-        const std::size_t length = std::min(line.find(' ', start), line.size()) - start;
-        network_.prefetchName(line.substr(
-            start, std::min(length, keyword == 'z' ? storedNameLength : lookupWordLength)));
+        const std::size_t end = line.size();
+        std::size_t at = 1;
+        while (at < end && line[at] != ' ')
+            ++at;
+        while (at < end && line[at] == ' ')
+            ++at;
+        const std::size_t start = at;
+        const std::size_t most = keyword == 'z' ? storedNameLength : lookupWordLength;
+        while (at < end && line[at] != ' ' && at - start < most)
+            ++at;
+        if (at != start)
+            network_.prefetchName(line.substr(start, at - start));
     }
 
     void firstPassLine() {
