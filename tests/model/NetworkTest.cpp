@@ -139,6 +139,28 @@ TEST(Network, FindCellByExactName) {
     EXPECT_EQ(network.findCell("GKO"), nullptr);
 }
 
+// 300,000 names of four bytes make the name table grow many times over; it stays large after a
+// clear, and a second, smaller load finds its own cells in it and none of the first load's.
+TEST(Network, ALargeNameTableFindsEveryName) {
+    constexpr std::uint32_t count = 300000;
+    const auto nameOf = [](std::uint32_t k) {
+        return std::string{'x', static_cast<char>(k >> 16), static_cast<char>(k >> 8),
+                           static_cast<char>(k)};
+    };
+    Network network;
+    std::vector<TZelle*> made;
+    for (std::uint32_t k = 0; k < count; ++k)
+        made.push_back(&network.addCell(nameOf(k)));
+    EXPECT_FALSE(network.namesRepeat());
+    for (std::uint32_t k = 0; k < count; ++k)
+        ASSERT_EQ(network.findCell(nameOf(k)), made[k]) << k;
+    EXPECT_EQ(network.findCell(nameOf(count)), nullptr);
+    network.clear();
+    TZelle& only = network.addCell(nameOf(count - 1));
+    EXPECT_EQ(network.findCell(nameOf(count - 1)), &only);
+    EXPECT_EQ(network.findCell(nameOf(0)), nullptr);
+}
+
 // Past the first block of states, walked from any place to any other: the walk crosses from
 // one block into the next where list order runs from newer blocks to older ones.
 TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
