@@ -107,8 +107,8 @@ NetworkRecords networkRecords(Network& network) {
         records.index += entry;
         out += "cell";
         appendInteger(out, gid);
-        appendHex(out, cell->name);
-        appendHex(out, nameField(cell->name));
+        appendHex(out, cell->name());
+        appendHex(out, nameField(cell->name()));
         appendInteger(out, cell->r);
         appendInteger(out, cell->refractoryLeft());
         for (double value :

@@ -2,6 +2,7 @@
 // lists, newest first, and the Network that owns every record of one load.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -43,24 +44,30 @@ struct CellKind {
 
 // A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
 // update changes in every cycle live in the cell's CellState; potential() and refractoryLeft()
-// reach them there, so everything else reads and writes them as the cell's own. One pointer to
-// the state costs a large network 8 bytes a cell, where a reference to each field would cost 24.
+// reach them there, so everything else reads and writes them as the cell's own. The record keeps
+// the bytes of its name, and name() hands them out as a CellName.
 struct TZelle {
-    explicit TZelle(CellState& cellState) : state_(&cellState) {}
+    explicit TZelle(CellState& cellState) : stateAndNameSize_(reinterpret_cast<Word>(&cellState)) {}
     TZelle(const TZelle&) = delete;
     TZelle& operator=(const TZelle&) = delete;
 
-    CellState& state() { return *state_; }
-    const CellState& state() const { return *state_; }
-    double& potential() { return state_->potential; }
-    double potential() const { return state_->potential; }
-    std::int32_t& refractoryLeft() { return state_->refractoryLeft; }
-    std::int32_t refractoryLeft() const { return state_->refractoryLeft; }
+    CellState& state() { return *stateAddress(); }
+    const CellState& state() const { return *stateAddress(); }
+    double& potential() { return stateAddress()->potential; }
+    double potential() const { return stateAddress()->potential; }
+    std::int32_t& refractoryLeft() { return stateAddress()->refractoryLeft; }
+    std::int32_t refractoryLeft() const { return stateAddress()->refractoryLeft; }
 
-  private:
-    CellState* state_;
+    CellName name() const {
+        return CellName(std::string_view(nameBytes_, stateAndNameSize_ & sizeBits));
+    }
+    // The first CellName::capacity bytes of the text; any after them are cut.
+    void setName(std::string_view text) {
+        const CellName kept(text);
+        std::copy_n(kept.data(), CellName::capacity, nameBytes_);
+        stateAndNameSize_ = (stateAndNameSize_ & ~sizeBits) | kept.size();
+    }
 
-  public:
     // What an arrival reads of its target comes first.
     double v = -1.0;
     double s = -1.0;
@@ -76,8 +83,22 @@ struct TZelle {
     std::int32_t gaugeLevel = 0;
     // Not a description value: the cell's place in list order once the network has counted it.
     std::uint32_t place = 0;
-    CellName name;
+
+  private:
+    // The address of the state and, in the low bits that its alignment leaves zero, the length
+    // of the name: a cell then fills 96 bytes, where a CellName of its own beside a pointer would
+    // take 104 with the padding, 6 MB more in a network of 730,000 cells.
+    using Word = std::uintptr_t;
+    static constexpr Word sizeBits = alignof(CellState) - 1;
+    static_assert(CellName::capacity <= sizeBits);
+    CellState* stateAddress() const {
+        return reinterpret_cast<CellState*>(stateAndNameSize_ & ~sizeBits);
+    }
+
+    char nameBytes_[CellName::capacity] = {};
+    Word stateAndNameSize_;
 };
+static_assert(sizeof(TZelle) <= 96, "a cell's record grew past 96 bytes");
 
 struct TSynapse {
     TSynapse* next = nullptr;

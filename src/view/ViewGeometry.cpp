@@ -14,7 +14,7 @@ Point midpoint(Point a, Point b) {
 
 Point namePosition(const TZelle& cell, std::int32_t topMargin) {
     const Point centre = cellCentre(cell, topMargin);
-    const auto n = static_cast<std::int64_t>(cell.name.size());
+    const auto n = static_cast<std::int64_t>(cell.name().size());
     return {add32(centre.x, -4 - 2 * n), add32(centre.y, -8)};
 }
 

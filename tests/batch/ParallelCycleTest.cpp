@@ -29,7 +29,7 @@ class FiringRecord : public SimulationHooks {
 
   private:
     void add(const char* what, const TZelle& cell) {
-        events.push_back(std::to_string(cycle_) + " " + what + cell.name);
+        events.push_back(std::to_string(cycle_) + " " + what + cell.name());
     }
     const std::int32_t& cycle_;
 };

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 std::vector<std::string> cellNames(const Network& network) {
     std::vector<std::string> names;
     for (const TZelle* cell = network.cells; cell; cell = cell->next)
-        names.push_back(cell->name);
+        names.push_back(cell->name());
     return names;
 }
 

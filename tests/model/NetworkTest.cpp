@@ -131,12 +131,38 @@ TEST(Network, FindCellByExactName) {
     EXPECT_EQ(network.findCell(std::string("a\0", 2)), &aZero);
     EXPECT_EQ(network.findCell(std::string("a\0\0\0", 4)), nullptr);
     EXPECT_EQ(network.findCell(""), &empty);
-    EXPECT_EQ(longName.name, "ABCD");
+    EXPECT_EQ(longName.name(), "ABCD");
     EXPECT_EQ(network.findCell("ABCD"), &longName);
     EXPECT_EQ(network.findCell("ABCDEFGHIJ"), nullptr);
     EXPECT_EQ(network.findCell("ABC"), nullptr);
-    EXPECT_EQ(network.findCell("n499")->name, "n499");
+    EXPECT_EQ(network.findCell("n499")->name(), "n499");
     EXPECT_EQ(network.findCell("GKO"), nullptr);
+}
+
+// A name of each length the record keeps, and one it cuts: the record gives back the bytes kept,
+// and its state stays the one in the dense store.
+TEST(Network, ACellKeepsItsNameBesideItsState) {
+    const struct {
+        std::string given;
+        std::string kept;
+    } cases[] = {
+        {"", ""},
+        {std::string("\0", 1), std::string("\0", 1)},
+        {"ab", "ab"},
+        {"\xff\xfe\xfd", "\xff\xfe\xfd"},
+        {"gko1", "gko1"},
+        {std::string("ab\0\0x", 5), std::string("ab\0\0", 4)},
+        {"ABCDEFGHIJ", "ABCD"},
+    };
+    Network network;
+    std::vector<TZelle*> made;
+    for (const auto& c : cases)
+        made.push_back(&network.addCell(c.given));
+    network.countPlaces();
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        EXPECT_EQ(made[k]->name(), cases[k].kept) << k;
+        EXPECT_EQ(&made[k]->state(), &network.stateAt(made[k]->place)) << k;
+    }
 }
 
 // 300,000 names of four bytes make the name table grow many times over; it stays large after a

@@ -33,7 +33,7 @@ StepLog stepThrough(Simulation& sim, std::int32_t last) {
         sim.scheduleStep();
         for (TZelle* c = sim.network.cells; c; c = c->next) {
             if (c->potential() == c->s + 10)
-                log.stimulated[cycle].push_back(c->name);
+                log.stimulated[cycle].push_back(c->name());
         }
         if (sim.scheduleDone && !wasDone)
             log.endedAt = cycle;

@@ -65,7 +65,7 @@ TEST(Cycle, StepsComeInTheirOrder) {
                              " c=" + std::to_string(sim->cycle));
         }
         void logStep() override { note("log"); }
-        void drawRefractoryEnd(TZelle& cell) override { note("refractory end " + cell.name); }
+        void drawRefractoryEnd(TZelle& cell) override { note("refractory end " + cell.name()); }
         void drawCycleView() override { note("cycle view"); }
         void drawCycleNumber() override { note("cycle number"); }
         void cycleDone() override { note("done"); }

@@ -19,7 +19,7 @@ class BuiltinDrawing : public ::testing::Test {
     TSynapse& synapseTo(std::string_view from, std::string_view to) {
         TZelle* cell = rig.simulation.network.findCell(from);
         for (TSynapse* s = cell->synapses; s != nullptr; s = s->next)
-            if (s->target != nullptr && s->target->name == to)
+            if (s->target != nullptr && s->target->name() == to)
                 return *s;
         ADD_FAILURE() << from << " -> " << to;
         return *cell->synapses;
@@ -85,10 +85,10 @@ TEST_F(BuiltinDrawing, EveryCellHasItsOutlineAndName) {
         if (cell->column == -1)
             continue;
         const Point at = rig.view.centre(*cell);
-        EXPECT_EQ(canvas.Pixels(at.x - 16, at.y), clBlack) << cell->name;
+        EXPECT_EQ(canvas.Pixels(at.x - 16, at.y), clBlack) << cell->name();
         const Point name = namePosition(*cell, 20);
-        const Rect box{name.x, name.y, name.x + canvas.TextWidth(cell->name), name.y + 14};
-        EXPECT_GT(countColour(canvas, box, clBlack), 0) << cell->name;
+        const Rect box{name.x, name.y, name.x + canvas.TextWidth(cell->name()), name.y + 14};
+        EXPECT_GT(countColour(canvas, box, clBlack), 0) << cell->name();
     }
     expectResting(canvas);
 }
