@@ -83,10 +83,13 @@ class Reader {
             ++lineNumber_;
             if (line == "<<<")
                 break;
-            asRead_ = line.substr(0, maxLineLength);
-            if (asRead_.empty())
+            // Both views are set from the one value, not one from the other: reading back a
+            // view just stored as two words would wait for the stores.
+            const std::string_view cut = line.substr(0, maxLineLength);
+            asRead_ = cut;
+            if (cut.empty())
                 continue;
-            rest_ = asRead_;
+            rest_ = cut;
             if (number == 1) {
                 firstPassLine();
             } else {
