@@ -25,9 +25,9 @@ std::vector<std::uint64_t> run(const zn::Text& description, std::size_t threads)
     sim.singleCycle();
     std::vector<std::uint64_t> fields;
     for (const zn::TZelle* cell = sim.network.cells; cell; cell = cell->next) {
-        fields.push_back(std::bit_cast<std::uint64_t>(cell->potential));
+        fields.push_back(std::bit_cast<std::uint64_t>(cell->potential()));
         fields.push_back(std::bit_cast<std::uint64_t>(cell->v));
-        fields.push_back(static_cast<std::uint32_t>(cell->refractoryLeft));
+        fields.push_back(static_cast<std::uint32_t>(cell->refractoryLeft()));
         for (const zn::TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             fields.push_back(std::bit_cast<std::uint64_t>(synapse->w));
             fields.push_back(static_cast<std::uint32_t>(synapse->countdown));

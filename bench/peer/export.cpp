@@ -97,9 +97,9 @@ void writeCells(zn::Network& network, const std::string& dir) {
     Table table(dir + "/cells.tsv",
                 "name\ts\ta\tr\tv\tvRest\tg\th\tpotential\trefractoryLeft\tweightsFixed");
     for (const zn::TZelle* cell : network.cellsInListOrder()) {
-        table.row({hex(cell->name), real(cell->s), real(cell->a), std::to_string(cell->r),
+        table.row({hex(cell->name()), real(cell->s), real(cell->a), std::to_string(cell->r),
                    real(cell->v), real(cell->vRest), real(cell->g), real(cell->h),
-                   real(cell->potential), std::to_string(cell->refractoryLeft),
+                   real(cell->potential()), std::to_string(cell->refractoryLeft()),
                    network.kindOf(*cell).weightsFixed ? "1" : "0"});
     }
     table.close();

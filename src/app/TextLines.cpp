@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "platform/Interrupt.h"
 #include "platform/Memory.h"
@@ -37,25 +38,48 @@ std::size_t readingBudget() {
     return static_cast<std::size_t>(availableMemory() / 2);
 }
 
-// Grows the buffer ahead of a read; a regular file has room for all of it from the start, so
-// only input of unknown size ever moves. The string doubles its room when it grows.
-void makeRoom(std::string& bytes, std::size_t budget) {
-    if (bytes.capacity() - bytes.size() >= readPiece)
+// Makes room for `needed` bytes; a regular file has room for all of it from the start, so only
+// input of unknown size ever moves. The string doubles its room when it grows.
+void makeRoom(std::string& bytes, std::size_t needed, std::size_t budget) {
+    if (bytes.capacity() >= needed)
         return;
-    const std::size_t wanted = std::max(bytes.size() + readPiece, 2 * bytes.capacity());
+    const std::size_t wanted = std::max(needed, 2 * bytes.capacity());
     if (wanted > budget)
         throw std::bad_alloc();
     bytes.reserve(wanted);
 }
 
+// Appends a piece read, every "\r\n" as "\n". A "\r" at the end of the piece waits for the first
+// byte of the next (`carriage`); the caller adds it when no piece follows.
+void appendDroppingCarriages(std::string& bytes, std::string_view piece, bool& carriage) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + piece.size() + 1);
+    char* out = bytes.data() + at;
+    std::size_t kept = 0;
+    if (carriage && piece.front() != '\n')
+        out[kept++] = '\r';
+    const std::size_t last = piece.size() - 1;
+    for (std::size_t k = 0; k < last; ++k) {
+        out[kept] = piece[k];
+        kept += !(piece[k] == '\r' && piece[k + 1] == '\n');
+    }
+    carriage = piece[last] == '\r';
+    out[kept] = piece[last];
+    kept += !carriage;
+    bytes.resize(at + kept);
+}
+
+// The bytes with their "\r\n" already made "\n", as they come in: the buffer is written once, and
+// what the dropped bytes would have taken is never touched.
 std::string readAll(const std::string& path, int fd, std::size_t sizeHint) {
     const std::size_t budget = readingBudget();
     if (sizeHint > budget)
         throw std::bad_alloc();
     std::string bytes;
-    // One more byte for a line end the last line may lack.
-    bytes.reserve(sizeHint + 1);
+    // One more byte for a line end the last line may lack, and one for a held "\r".
+    bytes.reserve(sizeHint + 2);
     char piece[readPiece];
+    bool carriage = false;
     while (true) {
         const ssize_t got = ::read(fd, piece, sizeof piece);
         if (got < 0 && errno == EINTR) {
@@ -66,10 +90,19 @@ std::string readAll(const std::string& path, int fd, std::size_t sizeHint) {
             throw IoError(path, std::strerror(errno));
         if (got == 0)
             break;
-        makeRoom(bytes, budget);
-        bytes.append(piece, static_cast<std::size_t>(got));
+        makeRoom(bytes, bytes.size() + static_cast<std::size_t>(got) + 2, budget);
+        appendDroppingCarriages(bytes, {piece, static_cast<std::size_t>(got)}, carriage);
     }
+    if (carriage)
+        bytes.push_back('\r');
     return bytes;
+}
+
+// A last line without a line end counts.
+Text endedText(std::string bytes) {
+    if (!bytes.empty() && bytes.back() != '\n')
+        bytes.push_back('\n');
+    return Text::ofEndedLines(std::move(bytes));
 }
 
 }  // namespace
@@ -83,9 +116,7 @@ Text textOfBytes(std::string bytes) {
         bytes[kept++] = bytes[k];
     }
     bytes.resize(kept);
-    if (!bytes.empty() && bytes.back() != '\n')
-        bytes.push_back('\n');
-    return Text::ofEndedLines(std::move(bytes));
+    return endedText(std::move(bytes));
 }
 
 Text readText(const std::string& path) {
@@ -102,7 +133,7 @@ Text readText(const std::string& path) {
     std::size_t sizeHint = 0;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
         sizeHint = static_cast<std::size_t>(status.st_size);
-    return textOfBytes(readAll(path, fd, sizeHint));
+    return endedText(readAll(path, fd, sizeHint));
 }
 
 }  // namespace zn

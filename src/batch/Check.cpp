@@ -44,12 +44,12 @@ class NetworkCheck : public LoadReport {
         lineOf_[&cell] = line;
         if (word.size() > storedNameLength) {
             warn(line, "the cell name " + quoted(word) + " keeps only its first 4 characters, " +
-                           quoted(cell.name) +
+                           quoted(cell.name()) +
                            ": lines that name it in full (its own block's synapses, synapses "
                            "to it) find no cell");
             cutNames_.push_back(line);
         }
-        const auto earlier = created_.find(cell.name);
+        const auto earlier = created_.find(cell.name());
         if (earlier != created_.end()) {
             const auto& [firstLine, firstWord] = earlier->second;
             if (firstWord == word)
@@ -58,10 +58,11 @@ class NetworkCheck : public LoadReport {
                                "): lookups by that name find only this one");
             else
                 warn(line, "the cells " + quoted(word) + " and " + quoted(firstWord) + " (line " +
-                               std::to_string(firstLine) + ") are both named " + quoted(cell.name) +
+                               std::to_string(firstLine) + ") are both named " +
+                               quoted(cell.name()) +
                                " once cut to 4 characters: lookups find only this one");
         }
-        created_[cell.name] = {line, word};
+        created_[cell.name()] = {line, word};
     }
 
     void blockStarted(std::size_t line, const TZelle* cell, const std::string& word) override {
@@ -114,7 +115,7 @@ class NetworkCheck : public LoadReport {
             warn(1, "the description holds no cell (no z line before the end line <<<)");
         for (const TZelle* cell = network_.cells; cell; cell = cell->next) {
             if (cell->s == -1.0)
-                warn(lineOf_[cell], "the cell " + quoted(cell->name) +
+                warn(lineOf_[cell], "the cell " + quoted(cell->name()) +
                                         " has no threshold (no s line, no default): it fires "
                                         "in every cycle");
         }

@@ -50,7 +50,7 @@ std::string realText(double value) {
 CellIds::CellIds(const Network& network) {
     for (const TZelle* cell = network.cells; cell; cell = cell->next) {
         ids_.emplace(cell, static_cast<std::int32_t>(cells_.size()));
-        labels_.push_back(std::to_string(cells_.size()) + "," + nameField(cell->name));
+        labels_.push_back(std::to_string(cells_.size()) + "," + nameField(cell->name()));
         cells_.push_back(cell);
     }
 }
@@ -96,9 +96,9 @@ void TraceCsv::cycleFinished(const Simulation&, std::int32_t cycle) {
         row_ = cycleText;
         row_ += *label;
         row_ += ',';
-        row_ += realText(cell->potential);
+        row_ += realText(cell->potential());
         row_ += ',';
-        row_ += std::to_string(cell->refractoryLeft);
+        row_ += std::to_string(cell->refractoryLeft());
         row_ += lineEnd;
         file_.write(row_);
     }

@@ -25,7 +25,7 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
                               "' is no cell name (names hold Windows-1252 characters only)");
         bool found = false;
         for (const TZelle* cell : ids.inListOrder())
-            found = found || cell->name == *bytes;
+            found = found || cell->name() == *bytes;
         if (!found) {
             std::string message = "--trace-cells: no cell is named '" + name + "'";
             if (bytes->size() > storedNameLength)
@@ -36,7 +36,7 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
     }
     std::vector<const TZelle*> cells;
     for (const TZelle* cell : ids.inListOrder()) {
-        if (wanted.count(cell->name) != 0)
+        if (wanted.count(cell->name()) != 0)
             cells.push_back(cell);
     }
     return cells;

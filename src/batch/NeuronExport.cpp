@@ -107,12 +107,12 @@ NetworkRecords networkRecords(Network& network) {
         records.index += entry;
         out += "cell";
         appendInteger(out, gid);
-        appendHex(out, cell->name);
-        appendHex(out, nameField(cell->name));
+        appendHex(out, cell->name());
+        appendHex(out, nameField(cell->name()));
         appendInteger(out, cell->r);
-        appendInteger(out, cell->refractoryLeft);
+        appendInteger(out, cell->refractoryLeft());
         for (double value :
-             {cell->s, cell->a, cell->potential, cell->v, cell->vRest, cell->g, cell->h})
+             {cell->s, cell->a, cell->potential(), cell->v, cell->vRest, cell->g, cell->h})
             appendReal(out, value);
         out += '\n';
         for (const Input& input : inputs[static_cast<std::size_t>(gid)]) {

@@ -75,7 +75,7 @@ CellChoice chooseCells(const Simulation& simulation, const std::vector<std::stri
     for (const std::string& name : names) {
         const TZelle* found = nullptr;
         for (const TZelle* cell = simulation.network.cells; cell && !found; cell = cell->next) {
-            if (cp1252ToUtf8(cell->name) == name)
+            if (cp1252ToUtf8(cell->name()) == name)
                 found = cell;
         }
         if (!found)
@@ -89,7 +89,7 @@ CellChoice chooseCells(const Simulation& simulation, const std::vector<std::stri
 PotentialPlot::PotentialPlot(const std::vector<const TZelle*>& cells) {
     for (const TZelle* cell : cells) {
         index_.emplace(cell, panels_.size());
-        panels_.push_back({cell, cp1252ToUtf8(cell->name), cell->s, {}});
+        panels_.push_back({cell, cp1252ToUtf8(cell->name()), cell->s, {}});
     }
 }
 
@@ -104,7 +104,8 @@ void PotentialPlot::cycleFinished(const Simulation&, std::int32_t cycle) {
         firstCycle_ = cycle;
     started_ = true;
     for (Panel& panel : panels_) {
-        panel.series.add(panel.cell->potential, panel.cell->refractoryLeft != 0, panel.firedNow);
+        panel.series.add(panel.cell->potential(), panel.cell->refractoryLeft() != 0,
+                         panel.firedNow);
         panel.firedNow = false;
     }
 }

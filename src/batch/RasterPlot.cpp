@@ -77,7 +77,7 @@ RasterPlot::RasterPlot(const Simulation& simulation, Text scheduleText)
     : scheduleText_(std::move(scheduleText)) {
     for (const TZelle* cell = simulation.network.cells; cell; cell = cell->next) {
         index_.emplace(cell, static_cast<std::int32_t>(names_.size()));
-        names_.push_back(cp1252ToUtf8(cell->name));
+        names_.push_back(cp1252ToUtf8(cell->name()));
     }
 }
 

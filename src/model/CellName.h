@@ -1,5 +1,5 @@
-// A cell's name kept in the cell's record itself: at most four bytes (Windows-1252, any byte),
-// read as a string_view and compared byte for byte, case included.
+// A cell's name as its record hands it out: at most four bytes (Windows-1252, any byte), read as
+// a string_view and compared byte for byte, case included.
 #pragma once
 
 #include <algorithm>

@@ -18,12 +18,6 @@ constexpr std::int32_t unsetInteger = -1;
 constexpr std::size_t storedNameLength = 4;
 constexpr std::size_t lookupWordLength = 10;
 
-std::string cut(std::string word, std::size_t length) {
-    if (word.size() > length)
-        word.resize(length);
-    return word;
-}
-
 // For each field that lines of every record fill, how many of the oldest records of one kind
 // such a line has filled. A record once filled stays filled: explicit values go only to the
 // newest cell or synapse, and none made before a filling line becomes the current one again. So
@@ -89,11 +83,13 @@ class Reader {
             ++lineNumber_;
             if (line == "<<<")
                 break;
-            asRead_ = line.substr(0, maxLineLength);
-            // Lines that are no keyword of this pass are passed over without a copy.
-            if (asRead_.empty() || !isKeyword(number, asRead_.front()))
+            // Both views are set from the one value, not one from the other: reading back a
+            // view just stored as two words would wait for the stores.
+            const std::string_view cut = line.substr(0, maxLineLength);
+            asRead_ = cut;
+            if (cut.empty())
                 continue;
-            buffer_.assign(asRead_);
+            rest_ = cut;
             if (number == 1) {
                 firstPassLine();
             } else {
@@ -102,30 +98,31 @@ class Reader {
         }
     }
 
-    static bool isKeyword(int pass, char letter) {
-        const std::string_view letters = pass == 1 ? "afghrsvz" : "cdfilmwz";
-        return letters.find(letter) != std::string_view::npos;
-    }
-
     // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
     // line's target in pass 2) is asked for in the name index now: lookups in a large network
     // would otherwise wait on memory one after the other.
     static constexpr std::size_t lookahead = 16;
 
+    // The words are a few bytes each: plain loops find them sooner than library searches.
     void prefetchNameOf(std::string_view line, char keyword) const {
         if (line.empty() || line.front() != keyword)
             return;
-        const std::size_t afterKeyword = line.find(' ');
-        const std::size_t start = line.find_first_not_of(' ', afterKeyword);
-        if (afterKeyword == std::string_view::npos || start == std::string_view::npos)
-            return;
-        const std::size_t length = std::min(line.find(' ', start), line.size()) - start;
-        network_.prefetchName(line.substr(
-            start, std::min(length, keyword == 'z' ? storedNameLength : lookupWordLength)));
+        const std::size_t end = line.size();
+        std::size_t at = 1;
+        while (at < end && line[at] != ' ')
+            ++at;
+        while (at < end && line[at] == ' ')
+            ++at;
+        const std::size_t start = at;
+        const std::size_t most = keyword == 'z' ? storedNameLength : lookupWordLength;
+        while (at < end && line[at] != ' ' && at - start < most)
+            ++at;
+        if (at != start)
+            network_.prefetchName(line.substr(start, at - start));
     }
 
     void firstPassLine() {
-        switch (buffer_.front()) {
+        switch (rest_.front()) {
             case 'f':
                 defaultsMode_ = true;
                 break;
@@ -156,7 +153,7 @@ class Reader {
     }
 
     void secondPassLine() {
-        switch (buffer_.front()) {
+        switch (rest_.front()) {
             case 'f':
                 defaultsMode_ = true;
                 break;
@@ -188,10 +185,9 @@ class Reader {
 
     void createCell() {
         defaultsMode_ = false;
-        nextWord(buffer_);
-        const std::string word = nextWord(buffer_);
-        const std::string name = cut(word, storedNameLength);
-        TZelle& cell = network_.addCell(name);
+        nextWord(rest_);
+        const std::string_view word = nextWord(rest_);
+        TZelle& cell = network_.addCell(word.substr(0, storedNameLength));
         const std::int32_t row = integer();
         cell.row = row == unsetInteger ? row : wrappingAdd(row, options_.rowOffset);
         const std::int32_t column = integer();
@@ -199,13 +195,13 @@ class Reader {
         current_ = &cell;
         currentSynapse_ = nullptr;
         if (options_.report)
-            options_.report->cellCreated(lineNumber_, cell, word);
+            options_.report->cellCreated(lineNumber_, cell, std::string(word));
     }
 
     // `twin`, when given, receives the same value (v goes with vRest); the unset test is on
     // `field`.
     void setCellReal(CellField which, double TZelle::*field, double TZelle::*twin) {
-        nextWord(buffer_);
+        nextWord(rest_);
         const double value = real();
         if (defaultsMode_) {
             fillCells(which, value == unsetReal, [&](TZelle& cell) {
@@ -226,7 +222,7 @@ class Reader {
     }
 
     void setRefractoryPeriod() {
-        nextWord(buffer_);
+        nextWord(rest_);
         const std::int32_t value = integer();
         if (defaultsMode_) {
             fillCells(fieldR, value == unsetInteger, [value](TZelle& cell) {
@@ -242,8 +238,8 @@ class Reader {
 
     void findBlockCell() {
         defaultsMode_ = false;
-        nextWord(buffer_);
-        const std::string word = cut(nextWord(buffer_), lookupWordLength);
+        nextWord(rest_);
+        const std::string_view word = nextWord(rest_).substr(0, lookupWordLength);
         currentSynapse_ = nullptr;
         // The passes meet the same z lines in the same order. While every name is a cell's
         // own, the cell of this line is the one of the same line in pass 1, and a word longer
@@ -254,7 +250,7 @@ class Reader {
             current_ = word.size() <= storedNameLength ? &network_.cellMade(zLines_) : nullptr;
         ++zLines_;
         if (options_.report)
-            options_.report->blockStarted(lineNumber_, current_, word);
+            options_.report->blockStarted(lineNumber_, current_, std::string(word));
     }
 
     void createSynapse() {
@@ -263,17 +259,17 @@ class Reader {
                                   : LoadReport::Ignored::noCell);
             return;
         }
-        nextWord(buffer_);
+        nextWord(rest_);
         TSynapse& synapse = network_.addSynapse(*current_);
         currentSynapse_ = &synapse;
-        const std::string word = nextWord(buffer_);
-        synapse.target = network_.findCell(cut(word, lookupWordLength));
+        const std::string_view word = nextWord(rest_);
+        synapse.target = network_.findCell(word.substr(0, lookupWordLength));
         if (!synapse.target) {
             missingTarget_ = true;
             if (options_.reportMissingTarget)
                 options_.reportMissingTarget(std::string(asRead_));
             if (options_.report)
-                options_.report->missingTarget(lineNumber_, word);
+                options_.report->missingTarget(lineNumber_, std::string(word));
         }
         synapse.w = real();
         synapse.d = integer();
@@ -291,7 +287,7 @@ class Reader {
     }
 
     void fillDelays() {
-        nextWord(buffer_);
+        nextWord(rest_);
         const std::int32_t value = integer();
         fillSynapses(fieldD, value == unsetInteger, [value](TSynapse& synapse) {
             if (synapse.d == unsetInteger)
@@ -301,7 +297,7 @@ class Reader {
     }
 
     void fillWeights() {
-        nextWord(buffer_);
+        nextWord(rest_);
         const double value = real();
         fillSynapses(fieldW, value == unsetReal, [value](TSynapse& synapse) {
             if (synapse.w == unsetReal) {
@@ -313,7 +309,7 @@ class Reader {
     }
 
     void setSynapseReal(SynapseField which, double TSynapse::*field) {
-        nextWord(buffer_);
+        nextWord(rest_);
         const double value = real();
         if (defaultsMode_) {
             fillSynapses(which, value == unsetReal, [field, value](TSynapse& synapse) {
@@ -343,7 +339,7 @@ class Reader {
     // The number readers, telling the report of a word that is no number.
     std::int32_t integer() {
         const std::string word = options_.report ? frontWord() : std::string();
-        const std::int32_t value = nextInteger(buffer_, error_);
+        const std::int32_t value = nextInteger(rest_, error_);
         if (error_ && options_.report)
             options_.report->notANumber(lineNumber_, word);
         return value;
@@ -351,7 +347,7 @@ class Reader {
 
     double real() {
         const std::string word = options_.report ? frontWord() : std::string();
-        const double value = nextReal(buffer_, error_);
+        const double value = nextReal(rest_, error_);
         if (error_ && options_.report)
             options_.report->notANumber(lineNumber_, word);
         return value;
@@ -359,10 +355,10 @@ class Reader {
 
     // The word the next number reader will take, for the report.
     std::string frontWord() const {
-        const std::size_t first = buffer_.find_first_not_of(' ');
-        if (first == std::string::npos)
+        const std::size_t first = rest_.find_first_not_of(' ');
+        if (first == std::string_view::npos)
             return {};
-        return buffer_.substr(first, buffer_.find(' ', first) - first);
+        return std::string(rest_.substr(first, rest_.find(' ', first) - first));
     }
 
     void ignored(LoadReport::Ignored why) {
@@ -395,8 +391,8 @@ class Reader {
     const LoadOptions& options_;
     Filled<cellFields> cellsFilled_;
     Filled<synapseFields> synapsesFilled_;
-    std::string buffer_;
     std::string_view asRead_;  // the line as read, in the text
+    std::string_view rest_;    // what the word readers have left of it
     bool defaultsMode_ = false;
     TZelle* current_ = nullptr;
     TSynapse* currentSynapse_ = nullptr;

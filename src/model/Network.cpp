@@ -13,11 +13,11 @@ TZelle& Network::addCell(std::string_view name) {
         throw std::length_error("more cells than the name index can number");
     const auto made = static_cast<std::uint32_t>(cellStore_.size());
     TZelle& cell = cellStore_.make(stateStore_.make());
-    cell.name.assign(name);
+    cell.setName(name);
     cell.next = cells;
     cells = &cell;
     // The newest cell of a name comes first in list order, so it is the one findCell finds.
-    namesRepeat_ = byName_.assign(cell.name, made) || namesRepeat_;
+    namesRepeat_ = byName_.assign(cell.name(), made) || namesRepeat_;
     orderStale_ = true;
     return cell;
 }
@@ -37,7 +37,7 @@ void Network::setKind(TZelle& cell, const CellKind& kind) {
         kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));
     if (made)
         kinds_.push_back(kind);
-    cell.state.kind = found->second;
+    cell.state().kind = found->second;
     wake(cell);
 }
 

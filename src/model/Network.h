@@ -2,6 +2,7 @@
 // lists, newest first, and the Network that owns every record of one load.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -42,16 +43,30 @@ struct CellKind {
 };
 
 // A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
-// update changes in every cycle stand here as names for the cell's CellState, so everything
-// else reads and writes them as the cell's own.
+// update changes in every cycle live in the cell's CellState; potential() and refractoryLeft()
+// reach them there, so everything else reads and writes them as the cell's own. The record keeps
+// the bytes of its name, and name() hands them out as a CellName.
 struct TZelle {
-    explicit TZelle(CellState& cellState) : state(cellState) {}
+    explicit TZelle(CellState& cellState) : stateAndNameSize_(reinterpret_cast<Word>(&cellState)) {}
     TZelle(const TZelle&) = delete;
     TZelle& operator=(const TZelle&) = delete;
 
-    CellState& state;
-    double& potential{state.potential};
-    std::int32_t& refractoryLeft{state.refractoryLeft};
+    CellState& state() { return *stateAddress(); }
+    const CellState& state() const { return *stateAddress(); }
+    double& potential() { return stateAddress()->potential; }
+    double potential() const { return stateAddress()->potential; }
+    std::int32_t& refractoryLeft() { return stateAddress()->refractoryLeft; }
+    std::int32_t refractoryLeft() const { return stateAddress()->refractoryLeft; }
+
+    CellName name() const {
+        return CellName(std::string_view(nameBytes_, stateAndNameSize_ & sizeBits));
+    }
+    // The first CellName::capacity bytes of the text; any after them are cut.
+    void setName(std::string_view text) {
+        const CellName kept(text);
+        std::copy_n(kept.data(), CellName::capacity, nameBytes_);
+        stateAndNameSize_ = (stateAndNameSize_ & ~sizeBits) | kept.size();
+    }
 
     // What an arrival reads of its target comes first.
     double v = -1.0;
@@ -68,8 +83,22 @@ struct TZelle {
     std::int32_t gaugeLevel = 0;
     // Not a description value: the cell's place in list order once the network has counted it.
     std::uint32_t place = 0;
-    CellName name;
+
+  private:
+    // The address of the state and, in the low bits that its alignment leaves zero, the length
+    // of the name: a cell then fills 96 bytes, where a CellName of its own beside a pointer would
+    // take 104 with the padding, 6 MB more in a network of 730,000 cells.
+    using Word = std::uintptr_t;
+    static constexpr Word sizeBits = alignof(CellState) - 1;
+    static_assert(CellName::capacity <= sizeBits);
+    CellState* stateAddress() const {
+        return reinterpret_cast<CellState*>(stateAndNameSize_ & ~sizeBits);
+    }
+
+    char nameBytes_[CellName::capacity] = {};
+    Word stateAndNameSize_;
 };
+static_assert(sizeof(TZelle) <= 96, "a cell's record grew past 96 bytes");
 
 struct TSynapse {
     TSynapse* next = nullptr;
@@ -154,7 +183,7 @@ class Network {
     void setKind(TZelle& cell, const CellKind& kind);
     // Index 0 stands for no kind: its flags are off, and its s and a are not to be read.
     const std::vector<CellKind>& kinds() const { return kinds_; }
-    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state.kind]; }
+    const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state().kind]; }
 
     // The place of each synapse's target in list order; noTarget for a missing one.
     static constexpr std::uint32_t noTarget = UINT32_MAX;

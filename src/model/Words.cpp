@@ -18,15 +18,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void dropLeadingSpaces(std::string& line) {
+void dropLeadingSpaces(std::string_view& line) {
     const std::size_t first = line.find_first_not_of(' ');
-    line.erase(0, first == std::string::npos ? line.size() : first);
+    line.remove_prefix(first == std::string_view::npos ? line.size() : first);
 }
 
 // The length of the number word at the front of a line that starts with no space.
-std::size_t numberWordLength(const std::string& line) {
+std::size_t numberWordLength(std::string_view line) {
     const std::size_t space = line.find(' ');
-    return space == std::string::npos ? line.size() : space;
+    return space == std::string_view::npos ? line.size() : space;
 }
 
 std::size_t digitsFrom(std::string_view text, std::size_t at) {
@@ -61,28 +61,26 @@ bool isRealWord(std::string_view word) {
 
 }  // namespace
 
-std::string nextWord(std::string& line) {
+std::string_view nextWord(std::string_view& line) {
     dropLeadingSpaces(line);
     const std::size_t space = line.find(' ');
-    if (space == std::string::npos) {
-        std::string word = std::move(line);
-        line.clear();
+    if (space == std::string_view::npos) {
+        const std::string_view word = line;
+        line = {};
         return word;
     }
-    std::string word = line.substr(0, space);
-    line.erase(0, space + 1);
-    if (line.size() > keptAfterWord)
-        line.resize(keptAfterWord);
+    const std::string_view word = line.substr(0, space);
+    line = line.substr(space + 1, keptAfterWord);
     return word;
 }
 
-std::int32_t nextInteger(std::string& line, bool& error) {
+std::int32_t nextInteger(std::string_view& line, bool& error) {
     error = false;
     dropLeadingSpaces(line);
     if (line.empty())
         return -1;
     const std::size_t length = numberWordLength(line);
-    std::string_view digits(line.data(), length);
+    std::string_view digits = line.substr(0, length);
     // from_chars takes a minus but no plus.
     const bool plus = digits.front() == '+';
     if (plus)
@@ -91,7 +89,7 @@ std::int32_t nextInteger(std::string& line, bool& error) {
     const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     const bool converted = !digits.empty() && (!plus || isDigit(digits.front())) &&
                            status == std::errc() && end == digits.data() + digits.size();
-    line.erase(0, length);
+    line.remove_prefix(length);
     if (!converted) {
         error = true;
         return 0;
@@ -99,13 +97,13 @@ std::int32_t nextInteger(std::string& line, bool& error) {
     return value;
 }
 
-double nextReal(std::string& line, bool& error) {
+double nextReal(std::string_view& line, bool& error) {
     error = false;
     dropLeadingSpaces(line);
     if (line.empty())
         return -1.0;
     const std::size_t length = numberWordLength(line);
-    std::string_view number(line.data(), length);
+    std::string_view number = line.substr(0, length);
     double value = 0.0;
     bool converted = isRealWord(number);
     if (converted) {
@@ -114,11 +112,33 @@ double nextReal(std::string& line, bool& error) {
             number.remove_prefix(1);
         converted = readDecimalReal(number, value);
     }
-    line.erase(0, length);
+    line.remove_prefix(length);
     if (!converted) {
         error = true;
         return 0.0;
     }
+    return value;
+}
+
+// The string readers leave the line as their view readers leave the view.
+std::string nextWord(std::string& line) {
+    std::string_view rest = line;
+    std::string word(nextWord(rest));
+    line = std::string(rest);
+    return word;
+}
+
+std::int32_t nextInteger(std::string& line, bool& error) {
+    std::string_view rest = line;
+    const std::int32_t value = nextInteger(rest, error);
+    line = std::string(rest);
+    return value;
+}
+
+double nextReal(std::string& line, bool& error) {
+    std::string_view rest = line;
+    const double value = nextReal(rest, error);
+    line = std::string(rest);
     return value;
 }
 

@@ -37,7 +37,7 @@ void appendLine(std::string& out, const std::string& line) {
 void appendCell(std::string& out, const TZelle& cell, const Settings& settings) {
     const bool offGrid = cell.row == -1;
     appendLine(out, "");
-    appendLine(out, "z " + cell.name + " " +
+    appendLine(out, "z " + cell.name() + " " +
                         formatInteger(written(cell.row, settings.rowOffset, offGrid)) + " " +
                         formatInteger(written(cell.column, settings.columnOffset, offGrid)));
     appendLine(out, "v " + real4(cell.v));
@@ -48,7 +48,7 @@ void appendCell(std::string& out, const TZelle& cell, const Settings& settings) 
     appendLine(out, "h " + real4(cell.h));
     for (const TSynapse* synapse = cell.synapses; synapse != nullptr; synapse = synapse->next) {
         // A synapse to a missing cell has no name: its c line leaves the name empty.
-        const std::string target = synapse->target != nullptr ? synapse->target->name.str() : "";
+        const std::string target = synapse->target != nullptr ? synapse->target->name().str() : "";
         appendLine(out, "c " + target + " " + real2(synapse->w) + " " + formatInteger(synapse->d));
         appendLine(out, "m " + real2(synapse->m));
         appendLine(out, "l " + real2(synapse->l));

@@ -90,7 +90,7 @@ void Simulation::scheduleStep() {
         if (schedule.nextName == stopMark) {
             stopFlag = true;
         } else if (TZelle* cell = network.findCell(schedule.nextName)) {
-            cell->potential = cell->s + 10.0;
+            cell->potential() = cell->s + 10.0;
             network.wake(*cell);
         }
         ended = !schedule.advance(scheduleText_);

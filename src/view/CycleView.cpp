@@ -31,8 +31,8 @@ void NetworkView::drawCycleView() {
     // Cells without a place are drawn too, at the point their -1 fields map to.
     for (TZelle* cell = simulation_.network.cells; cell != nullptr; cell = cell->next) {
         const Point at = centre(*cell);
-        if (cell->refractoryLeft > 0) {
-            if (cell->refractoryLeft == cell->r) {
+        if (cell->refractoryLeft() > 0) {
+            if (cell->refractoryLeft() == cell->r) {
                 drawGauge(at.x, at.y, firedLevel, potentialRadius, 0, clRed);
             } else {
                 drawRefractoryMark(at);

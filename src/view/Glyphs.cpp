@@ -47,7 +47,7 @@ void NetworkView::drawGauge(std::int32_t x, std::int32_t y, int level, int radiu
 
 void NetworkView::drawName(const TZelle& cell) {
     const Point at = namePosition(cell, simulation_.settings.topMargin);
-    canvas().TextOut(at.x, at.y, cell.name);
+    canvas().TextOut(at.x, at.y, cell.name());
 }
 
 void NetworkView::drawTopBar() {

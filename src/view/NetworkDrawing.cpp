@@ -79,10 +79,10 @@ void NetworkView::redrawNetwork() {
         c.Pen.Color = clBlack;
         drawCircle(at.x, at.y, cellRadius);
         c.Pen.Color = clBlack;
-        if (cell->refractoryLeft <= 0) {
+        if (cell->refractoryLeft() <= 0) {
             drawGauge(at.x, at.y, potentialLevel(*cell), potentialRadius, 0, clBlue);
             drawName(*cell);
-        } else if (cell->refractoryLeft == cell->r) {
+        } else if (cell->refractoryLeft() == cell->r) {
             drawGauge(at.x, at.y, firedLevel, potentialRadius, 0, clRed);
         } else {
             drawRefractoryMark(at);

@@ -14,7 +14,7 @@ Point midpoint(Point a, Point b) {
 
 Point namePosition(const TZelle& cell, std::int32_t topMargin) {
     const Point centre = cellCentre(cell, topMargin);
-    const auto n = static_cast<std::int64_t>(cell.name.size());
+    const auto n = static_cast<std::int64_t>(cell.name().size());
     return {add32(centre.x, -4 - 2 * n), add32(centre.y, -8)};
 }
 
@@ -29,7 +29,7 @@ int levelFromReal(double value, int radius) {
 }
 
 int potentialLevel(const TZelle& cell) {
-    double p = cell.potential;
+    double p = cell.potential();
     if (p < 0.0)
         p = 0.0;
     if (p > cell.s)

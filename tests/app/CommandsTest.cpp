@@ -26,8 +26,8 @@ struct Snapshot {
 Snapshot snapshot(Simulation& sim) {
     Snapshot s{sim.cycle, {}, {}, sim.schedule.scheduleIndex, sim.schedule.nextCycle};
     for (TZelle* c = sim.network.cells; c != nullptr; c = c->next) {
-        s.doubles.push_back(c->potential);
-        s.ints.push_back(c->refractoryLeft);
+        s.doubles.push_back(c->potential());
+        s.ints.push_back(c->refractoryLeft());
         for (TSynapse* y = c->synapses; y != nullptr; y = y->next) {
             s.doubles.push_back(y->w);
             s.ints.push_back(y->countdown);

@@ -63,7 +63,7 @@ TEST(Generator, CopiesMoveDownAndKeepTheirValues) {
 class Firings : public SimulationHooks {
   public:
     explicit Firings(const Simulation*& simulation) : simulation_(simulation) {}
-    void cellFired(TZelle& cell) override { cycles[cell.name].push_back(simulation_->cycle); }
+    void cellFired(TZelle& cell) override { cycles[cell.name()].push_back(simulation_->cycle); }
     std::map<std::string, std::vector<std::int32_t>> cycles;
 
   private:
@@ -84,7 +84,7 @@ TEST(Generator, EveryCopyFiresLikeTheOriginal) {
     // The original's cells are the oldest 73 of the list, the first z line's cell last.
     std::vector<std::string> originals;
     for (const TZelle* cell = simulation.network.cells; cell; cell = cell->next)
-        originals.insert(originals.begin(), cell->name);
+        originals.insert(originals.begin(), cell->name());
     originals.resize(73);
     std::size_t fired = 0;
     for (std::int32_t index = 0; index < 73; ++index) {

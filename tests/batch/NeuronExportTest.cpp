@@ -59,7 +59,7 @@ TEST(NeuronRecords, NamesAsHexadecimalBytesInBothFormsAndAnEmptyOneAsADash) {
 std::string gidOf(Network& network, const std::string& name) {
     std::size_t gid = 0;
     for (const TZelle* cell = network.cells; cell; cell = cell->next, ++gid) {
-        if (cell->name == name)
+        if (cell->name() == name)
             return std::to_string(gid);
     }
     return "missing";

@@ -29,7 +29,7 @@ class FiringRecord : public SimulationHooks {
 
   private:
     void add(const char* what, const TZelle& cell) {
-        events.push_back(std::to_string(cycle_) + " " + what + cell.name);
+        events.push_back(std::to_string(cycle_) + " " + what + cell.name());
     }
     const std::int32_t& cycle_;
 };
@@ -71,8 +71,8 @@ Outcome outcome(const CycleRun& run, std::size_t threads) {
     result.events = std::move(record.events);
     for (TZelle* cell = simulation.network.cells; cell; cell = cell->next) {
         result.fields.insert(result.fields.end(),
-                             {bits(cell->potential), bits(cell->v),
-                              std::uint64_t(std::uint32_t(cell->refractoryLeft))});
+                             {bits(cell->potential()), bits(cell->v),
+                              std::uint64_t(std::uint32_t(cell->refractoryLeft()))});
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next)
             result.fields.insert(
                 result.fields.end(),
@@ -223,11 +223,11 @@ TEST_F(ParallelCycle, ArrivalsAtOneTargetFromDifferentPartsKeepListOrder) {
         simulation.initialise();
         simulation.settings.speed = -1;
         TZelle& target = *simulation.network.findCell("T");
-        target.potential = -40;
+        target.potential() = -40;
         simulation.runCycle();
-        EXPECT_EQ(target.potential, -40.0);
+        EXPECT_EQ(target.potential(), -40.0);
         simulation.runCycle();
-        EXPECT_EQ(target.potential, 5.0);
+        EXPECT_EQ(target.potential(), 5.0);
     }
 }
 

@@ -30,8 +30,8 @@ class SpikeForm : public TForm1 {
         int id = 0;
         for (const TZelle* c = simulation().network.cells; c != &cell; c = c->next)
             ++id;
-        rows +=
-            std::to_string(simulation().cycle) + "," + std::to_string(id) + "," + cell.name + "\n";
+        rows += std::to_string(simulation().cycle) + "," + std::to_string(id) + "," + cell.name() +
+                "\n";
     }
     std::string rows = "cycle,id,cell\n";
 };

@@ -133,7 +133,7 @@ TEST_F(BuiltinNetwork, ListOrder) {
         "pnp", "snp", "st",  "gko", "iA",  "nA",  "sA",  "AA"};
     std::vector<std::string> names;
     for (const TZelle* c = network.cells; c; c = c->next)
-        names.push_back(c->name);
+        names.push_back(c->name());
     EXPECT_EQ(names, expected);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 73u);
 }
@@ -145,25 +145,25 @@ TEST_F(BuiltinNetwork, CellParameters) {
                                                  {"pt1", 0.981}, {"pi1", 0.981}};
     const std::set<std::string> unplaced = {"AA", "sA", "nA", "iA"};
     for (const TZelle* c = network.cells; c; c = c->next) {
-        const auto special = decay.find(c->name);
-        EXPECT_EQ(c->a, special == decay.end() ? 0.985 : special->second) << c->name;
-        EXPECT_EQ(c->s, 50.0) << c->name;
-        EXPECT_EQ(c->r, 4) << c->name;
-        EXPECT_EQ(c->v, 0.0) << c->name;
-        EXPECT_EQ(c->vRest, 0.0) << c->name;
-        EXPECT_EQ(c->g, 1.0) << c->name;
-        EXPECT_EQ(c->h, 0.0) << c->name;
-        EXPECT_EQ(c->potential, 0.0) << c->name;
-        EXPECT_EQ(c->refractoryLeft, 0) << c->name;
-        EXPECT_EQ(c->gaugeLevel, 0) << c->name;
-        if (unplaced.count(c->name)) {
-            EXPECT_EQ(c->row, -1) << c->name;
-            EXPECT_EQ(c->column, -1) << c->name;
+        const auto special = decay.find(c->name());
+        EXPECT_EQ(c->a, special == decay.end() ? 0.985 : special->second) << c->name();
+        EXPECT_EQ(c->s, 50.0) << c->name();
+        EXPECT_EQ(c->r, 4) << c->name();
+        EXPECT_EQ(c->v, 0.0) << c->name();
+        EXPECT_EQ(c->vRest, 0.0) << c->name();
+        EXPECT_EQ(c->g, 1.0) << c->name();
+        EXPECT_EQ(c->h, 0.0) << c->name();
+        EXPECT_EQ(c->potential(), 0.0) << c->name();
+        EXPECT_EQ(c->refractoryLeft(), 0) << c->name();
+        EXPECT_EQ(c->gaugeLevel, 0) << c->name();
+        if (unplaced.count(c->name())) {
+            EXPECT_EQ(c->row, -1) << c->name();
+            EXPECT_EQ(c->column, -1) << c->name();
         } else {
-            EXPECT_GE(c->row, 1) << c->name;
-            EXPECT_LE(c->row, 33) << c->name;
-            EXPECT_GE(c->column, 2) << c->name;
-            EXPECT_LE(c->column, 63) << c->name;
+            EXPECT_GE(c->row, 1) << c->name();
+            EXPECT_LE(c->row, 33) << c->name();
+            EXPECT_GE(c->column, 2) << c->name();
+            EXPECT_LE(c->column, 63) << c->name();
         }
     }
     EXPECT_EQ(cell("gko").row, 1);
@@ -220,14 +220,14 @@ TEST_F(BuiltinNetwork, SynapseDefaultsAndDelays) {
             if (s->w == 12.0)
                 ++unweighted;
             const bool self = s->target == c;
-            if (c->name == "AA" && self) {
+            if (c->name() == "AA" && self) {
                 EXPECT_EQ(s->d, 18);
-            } else if (self && slowSelf.count(c->name)) {
-                EXPECT_EQ(s->d, 5) << c->name;
-                EXPECT_EQ(s->w, 12.0) << c->name;
+            } else if (self && slowSelf.count(c->name())) {
+                EXPECT_EQ(s->d, 5) << c->name();
+                EXPECT_EQ(s->w, 12.0) << c->name();
                 ++fiveDelays;
             } else {
-                EXPECT_EQ(s->d, 2) << c->name;
+                EXPECT_EQ(s->d, 2) << c->name();
             }
         }
     }

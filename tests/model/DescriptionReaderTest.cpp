@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 std::vector<std::string> cellNames(const Network& network) {
     std::vector<std::string> names;
     for (const TZelle* cell = network.cells; cell; cell = cell->next)
-        names.push_back(cell->name);
+        names.push_back(cell->name());
     return names;
 }
 
@@ -150,8 +150,8 @@ TEST_F(ReaderTest, TheFillStepGivesDefaultsAndLeavesTheRestUnset) {
     EXPECT_EQ(a.s, -1.0);
     EXPECT_EQ(a.r, -1);
     EXPECT_EQ(a.a, -1.0);
-    EXPECT_EQ(a.potential, 0.0);
-    EXPECT_EQ(a.refractoryLeft, 0);
+    EXPECT_EQ(a.potential(), 0.0);
+    EXPECT_EQ(a.refractoryLeft(), 0);
     const TSynapse& s = *a.synapses;
     EXPECT_EQ(s.w, -1.0);
     EXPECT_EQ(s.w0, -1.0);

@@ -15,7 +15,7 @@ namespace {
 class Recorder : public LoadReport {
   public:
     void cellCreated(std::size_t line, const TZelle& cell, const std::string& word) override {
-        calls.push_back(std::to_string(line) + ": cell " + cell.name + " from " + word);
+        calls.push_back(std::to_string(line) + ": cell " + cell.name() + " from " + word);
     }
     void blockStarted(std::size_t line, const TZelle* cell, const std::string& word) override {
         calls.push_back(std::to_string(line) + ": block " + word + (cell ? "" : " (none)"));
@@ -85,7 +85,7 @@ TEST(LoadReport, ChangesNothingInTheNetwork) {
     ASSERT_EQ(reported.cellCount(), plain.cellCount());
     ASSERT_EQ(reported.synapseCount(), plain.synapseCount());
     for (const TZelle *a = plain.cells, *b = reported.cells; a && b; a = a->next, b = b->next) {
-        EXPECT_EQ(a->name, b->name);
+        EXPECT_EQ(a->name(), b->name());
         EXPECT_EQ(a->s, b->s);
         EXPECT_EQ(a->row, b->row);
     }

@@ -60,28 +60,28 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     Network network;
     TZelle& a = network.addCell("A");
     TZelle& b = network.addCell("B");
-    a.potential = 1.5;
-    b.refractoryLeft = 3;
+    a.potential() = 1.5;
+    b.refractoryLeft() = 3;
     network.countPlaces();
-    EXPECT_EQ(&network.stateAt(0), &b.state);
-    EXPECT_EQ(&network.stateAt(1), &a.state);
+    EXPECT_EQ(&network.stateAt(0), &b.state());
+    EXPECT_EQ(&network.stateAt(1), &a.state());
     std::vector<std::pair<CellState*, std::size_t>> visited;
     network.visitAwakeStates(0, 2, false, [&](CellState& state, std::size_t place) {
         visited.emplace_back(&state, place);
         return false;
     });
     EXPECT_EQ(visited,
-              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state, 0}, {&a.state, 1}}));
+              (std::vector<std::pair<CellState*, std::size_t>>{{&b.state(), 0}, {&a.state(), 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
     EXPECT_EQ(network.stateAt(0).refractoryLeft, 3);
     network.stateAt(1).potential = 7.0;
-    EXPECT_EQ(a.potential, 7.0);
+    EXPECT_EQ(a.potential(), 7.0);
     // A fresh load starts from the unset values again.
     network.clear();
     TZelle& c = network.addCell("C");
-    EXPECT_EQ(c.potential, 0.0);
-    EXPECT_EQ(c.refractoryLeft, 0);
-    EXPECT_EQ(c.state.kind, 0u);
+    EXPECT_EQ(c.potential(), 0.0);
+    EXPECT_EQ(c.refractoryLeft(), 0);
+    EXPECT_EQ(c.state().kind, 0u);
 }
 
 // Cells of one kind share it; a kind differs by the very bits of s and a, so 0.0 and -0.0,
@@ -96,14 +96,14 @@ TEST(Network, CellsOfOneKindShareIt) {
     network.setKind(b, {50, -0.0, true, false});
     network.setKind(c, {50, 0.5, true, false});
     network.setKind(d, {50, 0.0, true, false});
-    EXPECT_EQ(a.state.kind, c.state.kind);
-    EXPECT_NE(b.state.kind, d.state.kind);
-    EXPECT_NE(a.state.kind, 0u);
+    EXPECT_EQ(a.state().kind, c.state().kind);
+    EXPECT_NE(b.state().kind, d.state().kind);
+    EXPECT_NE(a.state().kind, 0u);
     EXPECT_EQ(network.kinds().size(), 4u);
     EXPECT_EQ(network.kindOf(b).a, 0.0);
     EXPECT_TRUE(std::signbit(network.kindOf(b).a));
     network.setKind(a, {50, 0.5, false, false});
-    EXPECT_NE(a.state.kind, c.state.kind);
+    EXPECT_NE(a.state().kind, c.state().kind);
     network.clear();
     EXPECT_EQ(network.kinds().size(), 1u);
 }
@@ -131,12 +131,60 @@ TEST(Network, FindCellByExactName) {
     EXPECT_EQ(network.findCell(std::string("a\0", 2)), &aZero);
     EXPECT_EQ(network.findCell(std::string("a\0\0\0", 4)), nullptr);
     EXPECT_EQ(network.findCell(""), &empty);
-    EXPECT_EQ(longName.name, "ABCD");
+    EXPECT_EQ(longName.name(), "ABCD");
     EXPECT_EQ(network.findCell("ABCD"), &longName);
     EXPECT_EQ(network.findCell("ABCDEFGHIJ"), nullptr);
     EXPECT_EQ(network.findCell("ABC"), nullptr);
-    EXPECT_EQ(network.findCell("n499")->name, "n499");
+    EXPECT_EQ(network.findCell("n499")->name(), "n499");
     EXPECT_EQ(network.findCell("GKO"), nullptr);
+}
+
+// A name of each length the record keeps, and one it cuts: the record gives back the bytes kept,
+// and its state stays the one in the dense store.
+TEST(Network, ACellKeepsItsNameBesideItsState) {
+    const struct {
+        std::string given;
+        std::string kept;
+    } cases[] = {
+        {"", ""},
+        {std::string("\0", 1), std::string("\0", 1)},
+        {"ab", "ab"},
+        {"\xff\xfe\xfd", "\xff\xfe\xfd"},
+        {"gko1", "gko1"},
+        {std::string("ab\0\0x", 5), std::string("ab\0\0", 4)},
+        {"ABCDEFGHIJ", "ABCD"},
+    };
+    Network network;
+    std::vector<TZelle*> made;
+    for (const auto& c : cases)
+        made.push_back(&network.addCell(c.given));
+    network.countPlaces();
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        EXPECT_EQ(made[k]->name(), cases[k].kept) << k;
+        EXPECT_EQ(&made[k]->state(), &network.stateAt(made[k]->place)) << k;
+    }
+}
+
+// 300,000 names of four bytes make the name table grow many times over; it stays large after a
+// clear, and a second, smaller load finds its own cells in it and none of the first load's.
+TEST(Network, ALargeNameTableFindsEveryName) {
+    constexpr std::uint32_t count = 300000;
+    const auto nameOf = [](std::uint32_t k) {
+        return std::string{'x', static_cast<char>(k >> 16), static_cast<char>(k >> 8),
+                           static_cast<char>(k)};
+    };
+    Network network;
+    std::vector<TZelle*> made;
+    for (std::uint32_t k = 0; k < count; ++k)
+        made.push_back(&network.addCell(nameOf(k)));
+    EXPECT_FALSE(network.namesRepeat());
+    for (std::uint32_t k = 0; k < count; ++k)
+        ASSERT_EQ(network.findCell(nameOf(k)), made[k]) << k;
+    EXPECT_EQ(network.findCell(nameOf(count)), nullptr);
+    network.clear();
+    TZelle& only = network.addCell(nameOf(count - 1));
+    EXPECT_EQ(network.findCell(nameOf(count - 1)), &only);
+    EXPECT_EQ(network.findCell(nameOf(0)), nullptr);
 }
 
 // Past the first block of states, walked from any place to any other: the walk crosses from
@@ -145,7 +193,7 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     Network network;
     constexpr std::size_t count = 70000;
     for (std::size_t k = 0; k < count; ++k)
-        network.addCell("").potential = static_cast<double>(k);
+        network.addCell("").potential() = static_cast<double>(k);
     network.countPlaces();
     for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
                                    std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {

@@ -45,12 +45,12 @@ void expectSameSynapses(const TZelle& a, const TZelle& b, const Network& na, con
         EXPECT_EQ(placeOf(placesA, x->target), placeOf(placesB, y->target));
         EXPECT_TRUE(same(x->w, y->w) && same(x->w0, y->w0) && same(x->i, y->i) &&
                     same(x->m, y->m) && same(x->l, y->l))
-            << a.name;
+            << a.name();
         EXPECT_EQ(x->d, y->d);
         EXPECT_EQ(x->countdown, y->countdown);
         EXPECT_EQ(x->gaugeLevel, y->gaugeLevel);
     }
-    EXPECT_EQ(x == nullptr, y == nullptr) << a.name;
+    EXPECT_EQ(x == nullptr, y == nullptr) << a.name();
 }
 
 void expectSameNetworks(const Network& a, const Network& b) {
@@ -59,16 +59,16 @@ void expectSameNetworks(const Network& a, const Network& b) {
     const TZelle* x = a.cells;
     const TZelle* y = b.cells;
     for (; x && y; x = x->next, y = y->next) {
-        EXPECT_EQ(x->name, y->name);
+        EXPECT_EQ(x->name(), y->name());
         EXPECT_EQ(x->row, y->row);
         EXPECT_EQ(x->column, y->column);
         EXPECT_EQ(x->r, y->r);
         EXPECT_EQ(x->gaugeLevel, y->gaugeLevel);
-        EXPECT_EQ(x->refractoryLeft, y->refractoryLeft);
-        EXPECT_TRUE(same(x->potential, y->potential) && same(x->s, y->s) && same(x->a, y->a) &&
+        EXPECT_EQ(x->refractoryLeft(), y->refractoryLeft());
+        EXPECT_TRUE(same(x->potential(), y->potential()) && same(x->s, y->s) && same(x->a, y->a) &&
                     same(x->v, y->v) && same(x->vRest, y->vRest) && same(x->g, y->g) &&
                     same(x->h, y->h))
-            << x->name;
+            << x->name();
         expectSameSynapses(*x, *y, a, b);
     }
     EXPECT_EQ(x == nullptr, y == nullptr);

@@ -1,7 +1,9 @@
-// The word readers: what they return, what they leave of the line, and when they flag an error.
+// The word readers: what they return, what they leave of the line, and when they flag an error;
+// each case is read both from a string and from a view, which must agree.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "model/Words.h"
 
@@ -29,17 +31,28 @@ TEST(NextWord, TakesTheFirstWordAndLeavesTheRest) {
         std::string line = c.line;
         EXPECT_EQ(nextWord(line), c.word) << '"' << c.line << '"';
         EXPECT_EQ(line, c.rest) << '"' << c.line << '"';
+        std::string_view view = c.line;
+        EXPECT_EQ(nextWord(view), c.word) << '"' << c.line << '"';
+        EXPECT_EQ(view, c.rest) << '"' << c.line << '"';
     }
 }
 
 TEST(NextWord, KeepsOnly99CharactersAfterTheWord) {
-    std::string line = "w " + std::string(99, 'x');
-    nextWord(line);
-    EXPECT_EQ(line, std::string(99, 'x'));
-
-    line = "w " + std::string(98, 'x') + "yz";
-    nextWord(line);
-    EXPECT_EQ(line, std::string(98, 'x') + "y");
+    const struct {
+        std::string line;
+        std::string rest;
+    } cases[] = {
+        {"w " + std::string(99, 'x'), std::string(99, 'x')},
+        {"w " + std::string(98, 'x') + "yz", std::string(98, 'x') + "y"},
+    };
+    for (const auto& c : cases) {
+        std::string line = c.line;
+        nextWord(line);
+        EXPECT_EQ(line, c.rest);
+        std::string_view view = c.line;
+        nextWord(view);
+        EXPECT_EQ(view, c.rest);
+    }
 }
 
 struct IntegerCase {
@@ -76,6 +89,11 @@ TEST(NextInteger, ConvertsDecimalWordsThatFit32Bits) {
         EXPECT_EQ(nextInteger(line, error), c.value) << '"' << c.line << '"';
         EXPECT_EQ(error, c.error) << '"' << c.line << '"';
         EXPECT_EQ(line, c.rest) << '"' << c.line << '"';
+        std::string_view view = c.line;
+        error = !c.error;
+        EXPECT_EQ(nextInteger(view, error), c.value) << '"' << c.line << '"';
+        EXPECT_EQ(error, c.error) << '"' << c.line << '"';
+        EXPECT_EQ(view, c.rest) << '"' << c.line << '"';
     }
 }
 
@@ -111,6 +129,11 @@ TEST(NextReal, ConvertsDecimalWordsWithPointAndExponent) {
         EXPECT_EQ(nextReal(line, error), c.value) << '"' << c.line << '"';
         EXPECT_EQ(error, c.error) << '"' << c.line << '"';
         EXPECT_EQ(line, c.rest) << '"' << c.line << '"';
+        std::string_view view = c.line;
+        error = !c.error;
+        EXPECT_EQ(nextReal(view, error), c.value) << '"' << c.line << '"';
+        EXPECT_EQ(error, c.error) << '"' << c.line << '"';
+        EXPECT_EQ(view, c.rest) << '"' << c.line << '"';
     }
 }
 

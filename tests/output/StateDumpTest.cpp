@@ -130,7 +130,7 @@ TEST_F(StateDump, CellWithoutSynapsesEndsWithItsHLine) {
     ASSERT_NE(lonely, nullptr) << "the built-in network has a cell without synapses";
     const std::vector<std::string> lines = dumpAndRead();
     std::size_t z = 0;
-    while (z < lines.size() && lines[z].rfind("z " + lonely->name + " ", 0) != 0) {
+    while (z < lines.size() && lines[z].rfind("z " + lonely->name() + " ", 0) != 0) {
         ++z;
     }
     ASSERT_LT(z + 7, lines.size());
@@ -157,8 +157,8 @@ std::string snapshot(const Simulation& simulation) {
         << simulation.schedule.nextCycle << simulation.schedule.nextName
         << simulation.schedule.scheduleLine << '\n';
     for (const TZelle* cell = simulation.network.cells; cell != nullptr; cell = cell->next) {
-        out << cell->name << cell->potential << ' ' << cell->refractoryLeft << ' ' << cell->v << ' '
-            << cell->gaugeLevel << '\n';
+        out << cell->name() << cell->potential() << ' ' << cell->refractoryLeft() << ' ' << cell->v
+            << ' ' << cell->gaugeLevel << '\n';
         for (const TSynapse* s = cell->synapses; s != nullptr; s = s->next) {
             out << s->w << ' ' << s->countdown << ' ' << s->gaugeLevel << '\n';
         }

@@ -40,31 +40,31 @@ TEST_F(CellUpdate, APotentialAtTheThresholdFires) {
     TZelle& c = cell("A");
     TSynapse& out = synapse(c, c, 12, 2);
     out.countdown = 2;  // a spike in flight is replaced
-    c.potential = 50;
+    c.potential() = 50;
     sim.updateCells();
-    EXPECT_EQ(c.potential, 0.0);
-    EXPECT_EQ(c.refractoryLeft, 4);
+    EXPECT_EQ(c.potential(), 0.0);
+    EXPECT_EQ(c.refractoryLeft(), 4);
     EXPECT_EQ(out.countdown, 3);
 }
 
 TEST_F(CellUpdate, ASilentCellDecaysAlsoWhenNegative) {
     TZelle& a = cell("A");
     TZelle& b = cell("B");
-    a.potential = 49.5;
-    b.potential = -40;
+    a.potential() = 49.5;
+    b.potential() = -40;
     sim.updateCells();
-    EXPECT_EQ(a.potential, 24.75);
-    EXPECT_EQ(b.potential, -20.0);
+    EXPECT_EQ(a.potential(), 24.75);
+    EXPECT_EQ(b.potential(), -20.0);
 }
 
 TEST_F(CellUpdate, TheRefractoryPeriodRunsDownAndItsEndIsDrawn) {
     TZelle& c = cell("A");
-    c.potential = 60;
+    c.potential() = 60;
     const std::int32_t expected[] = {4, 3, 2, 1, 0, 0};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         hooks.events.clear();
         sim.updateCells();
-        EXPECT_EQ(c.refractoryLeft, expected[k]) << k;
+        EXPECT_EQ(c.refractoryLeft(), expected[k]) << k;
         const std::vector<std::string> drawn =
             k == 4 ? std::vector<std::string>{"refractory end A"} : std::vector<std::string>{};
         EXPECT_EQ(hooks.events, drawn) << k;
@@ -75,29 +75,29 @@ TEST_F(CellUpdate, RefractoryEndsAreDrawnAtEachCellsTurn) {
     TZelle& a = cell("A");
     TZelle& b = cell("B");
     TZelle& c = cell("C");
-    a.refractoryLeft = 1;
-    c.refractoryLeft = 1;
-    b.refractoryLeft = 2;
+    a.refractoryLeft() = 1;
+    c.refractoryLeft() = 1;
+    b.refractoryLeft() = 2;
     sim.updateCells();
     EXPECT_EQ(hooks.events, (std::vector<std::string>{"refractory end C", "refractory end A"}));
 }
 
 TEST_F(CellUpdate, AStimulatedRefractoryCellFiresAgain) {
     TZelle& c = cell("A");
-    c.refractoryLeft = 2;
-    c.potential = 60;
+    c.refractoryLeft() = 2;
+    c.potential() = 60;
     sim.updateCells();
-    EXPECT_EQ(c.refractoryLeft, 4);
+    EXPECT_EQ(c.refractoryLeft(), 4);
     EXPECT_TRUE(hooks.events.empty());
 }
 
 TEST_F(CellUpdate, NegativeRefractoryLeftNeverCountsDownNorRelaxes) {
     TZelle& c = cell("A");
-    c.refractoryLeft = -3;
+    c.refractoryLeft() = -3;
     c.g = 0.5;
     c.v = 0.4;
     sim.updateCells();
-    EXPECT_EQ(c.refractoryLeft, -3);
+    EXPECT_EQ(c.refractoryLeft(), -3);
     EXPECT_EQ(c.v, 0.4);
 }
 
@@ -114,7 +114,7 @@ TEST_F(CellUpdate, FiringMovesTheModulationValue) {
         TZelle& c = cell("A");
         c.h = f.h;
         c.v = f.v;
-        c.potential = 50;
+        c.potential() = 50;
         sim.updateCells();
         EXPECT_DOUBLE_EQ(c.v, f.after) << f.h;
     }
@@ -126,7 +126,7 @@ TEST_F(CellUpdate, WithZeroRefractoryPeriodRelaxationFollowsFiring) {
     c.h = 0.5;
     c.v = 0.2;
     c.g = 0.5;
-    c.potential = 50;
+    c.potential() = 50;
     sim.updateCells();
     EXPECT_DOUBLE_EQ(c.v, 0.3);  // 0.6 from the firing, halved
 }
@@ -204,7 +204,7 @@ TEST(LoadedWeights, MoveUnlessEveryFactorIsOneAndNoTargetIsInhibited) {
 TEST_F(CellUpdate, AHugeDelayWrapsTheCountdown) {
     TZelle& c = cell("A");
     TSynapse& out = synapse(c, c, 1, 2147483647);
-    c.potential = 50;
+    c.potential() = 50;
     sim.updateCells();
     EXPECT_EQ(out.countdown, -2147483647 - 1);
 }

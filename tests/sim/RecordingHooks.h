@@ -20,7 +20,7 @@ class RecordingHooks : public SimulationHooks {
     void endInitialisation() override { events.push_back("end"); }
     void logStep() override { events.push_back("log"); }
     void drawRefractoryEnd(TZelle& cell) override {
-        events.push_back("refractory end " + cell.name);
+        events.push_back("refractory end " + cell.name());
     }
     void drawCycleView() override { events.push_back("cycle view"); }
     void drawCycleNumber() override { events.push_back("cycle number"); }

@@ -36,7 +36,7 @@ class RestingTarget : public ::testing::Test {
         TZelle& target = cell("T", a);
         for (const std::int32_t d : {6, 4, 2}) {
             TZelle& source = cell("S", 1);
-            source.potential = 50;
+            source.potential() = 50;
             TSynapse& s = sim.network.addSynapse(source);
             s.target = &target;
             s.w = s.w0 = s.m = 20;
@@ -48,7 +48,7 @@ class RestingTarget : public ::testing::Test {
         for (int k = 0; k < 9; ++k) {
             sim.updateCells();
             sim.transmitSpikes();
-            potentials.push_back(target.potential);
+            potentials.push_back(target.potential());
         }
         return potentials;
     }

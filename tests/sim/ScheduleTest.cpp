@@ -26,14 +26,14 @@ StepLog stepThrough(Simulation& sim, std::int32_t last) {
     StepLog log;
     for (std::int32_t cycle = 0; cycle <= last; ++cycle) {
         for (TZelle* c = sim.network.cells; c; c = c->next)
-            c->potential = 0;
+            c->potential() = 0;
         sim.cycle = cycle;
         sim.stopFlag = false;
         const bool wasDone = sim.scheduleDone;
         sim.scheduleStep();
         for (TZelle* c = sim.network.cells; c; c = c->next) {
-            if (c->potential == c->s + 10)
-                log.stimulated[cycle].push_back(c->name);
+            if (c->potential() == c->s + 10)
+                log.stimulated[cycle].push_back(c->name());
         }
         if (sim.scheduleDone && !wasDone)
             log.endedAt = cycle;

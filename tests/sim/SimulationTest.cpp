@@ -61,11 +61,11 @@ TEST(Cycle, StepsComeInTheirOrder) {
         TZelle* stimulated = nullptr;
         void note(const std::string& event) {
             events.push_back(event +
-                             " p=" + std::to_string(static_cast<int>(stimulated->potential)) +
+                             " p=" + std::to_string(static_cast<int>(stimulated->potential())) +
                              " c=" + std::to_string(sim->cycle));
         }
         void logStep() override { note("log"); }
-        void drawRefractoryEnd(TZelle& cell) override { note("refractory end " + cell.name); }
+        void drawRefractoryEnd(TZelle& cell) override { note("refractory end " + cell.name()); }
         void drawCycleView() override { note("cycle view"); }
         void drawCycleNumber() override { note("cycle number"); }
         void cycleDone() override { note("done"); }
@@ -78,8 +78,8 @@ TEST(Cycle, StepsComeInTheirOrder) {
     sim.initialise();
     sim.settings.speed = -1;
     hooks.stimulated = sim.network.findCell("A");
-    sim.network.findCell("C")->refractoryLeft = 1;
-    sim.network.findCell("B")->refractoryLeft = 1;
+    sim.network.findCell("C")->refractoryLeft() = 1;
+    sim.network.findCell("B")->refractoryLeft() = 1;
     sim.network.findCell("B")->synapses->countdown = 1;
     hooks.events.clear();
     sim.runCycle();
@@ -151,11 +151,11 @@ TEST_F(RunControl, SingleCyclesThroughCycle1000EndTheScheduleToo) {
 TEST_F(RunControl, TheStimulatedCellFiresAtTheNextCellUpdate) {
     TZelle& aa = *sim.network.findCell("AA");
     sim.singleCycle();
-    EXPECT_EQ(aa.potential, 60.0);
-    EXPECT_EQ(aa.refractoryLeft, 0);
+    EXPECT_EQ(aa.potential(), 60.0);
+    EXPECT_EQ(aa.refractoryLeft(), 0);
     sim.singleCycle();
-    EXPECT_EQ(aa.potential, 0.0);
-    EXPECT_EQ(aa.refractoryLeft, 4);
+    EXPECT_EQ(aa.potential(), 0.0);
+    EXPECT_EQ(aa.refractoryLeft(), 4);
 }
 
 TEST_F(RunControl, TheCycleCounterWraps) {

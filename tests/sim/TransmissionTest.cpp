@@ -44,28 +44,28 @@ TEST_F(Transmission, ASpikeFiredWithDelayTwoArrivesInTheSecondCycleAfter) {
     TZelle& target = cell("T");
     TZelle& source = cell("S");
     TSynapse& y = spike(source, target, 12, 0);
-    source.potential = 50;
+    source.potential() = 50;
     sim.updateCells();  // fires: countdown 3
     const std::int32_t countdowns[] = {2, 1, 0};
     const double potentials[] = {0, 0, 12};
     for (std::size_t k = 0; k < 3; ++k) {
         sim.transmitSpikes();
         EXPECT_EQ(y.countdown, countdowns[k]) << k;
-        EXPECT_EQ(target.potential, potentials[k]) << k;
+        EXPECT_EQ(target.potential(), potentials[k]) << k;
     }
 }
 
 TEST_F(Transmission, ASpikeAtARefractoryTargetIsLost) {
     TZelle& target = cell("T");
-    target.refractoryLeft = 2;
-    target.potential = 3;
+    target.refractoryLeft() = 2;
+    target.potential() = 3;
     TSynapse& y = spike(cell("S"), target, 12, 1);
     y.m = 20;
     target.v = 1;
     sim.transmitSpikes();
     EXPECT_EQ(y.countdown, 0);
     EXPECT_EQ(y.w, 12.0);
-    EXPECT_EQ(target.potential, 3.0);
+    EXPECT_EQ(target.potential(), 3.0);
 }
 
 struct DeliveryCase {
@@ -94,7 +94,7 @@ TEST_F(Transmission, DeliveriesChangeTheWeightByTheTargetsModulation) {
         y.l = c.l;
         sim.transmitSpikes();
         EXPECT_EQ(y.w, c.weightAfter) << c.l << ' ' << c.w;
-        EXPECT_EQ(target.potential, c.weightAfter) << c.l << ' ' << c.w;
+        EXPECT_EQ(target.potential(), c.weightAfter) << c.l << ' ' << c.w;
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(Transmission, ThePotentialIsFlooredAfterEachDelivery) {
     spike(source, target, -48, 1);
     spike(source, target, -48, 1);
     sim.transmitSpikes();
-    EXPECT_EQ(target.potential, -50.0);
+    EXPECT_EQ(target.potential(), -50.0);
 }
 
 TEST_F(Transmission, DeliveriesFollowListOrder) {
@@ -118,12 +118,12 @@ TEST_F(Transmission, DeliveriesFollowListOrder) {
     for (const Case& c : cases) {
         sim.network.clear();
         TZelle& target = cell("T");
-        target.potential = -40;
+        target.potential() = -40;
         TZelle& source = cell("S");
         spike(source, target, c.second, 1);
         spike(source, target, c.first, 1);
         sim.transmitSpikes();
-        EXPECT_EQ(target.potential, c.potential) << c.first;
+        EXPECT_EQ(target.potential(), c.potential) << c.first;
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(Transmission, NegativeDelaysNeverDeliver) {
     unset.d = -1;
     TSynapse& negative = spike(source, target, 12, 0);
     negative.d = -2;
-    source.potential = 50;
+    source.potential() = 50;
     sim.updateCells();
     EXPECT_EQ(unset.countdown, 0);
     EXPECT_EQ(negative.countdown, -1);
@@ -142,7 +142,7 @@ TEST_F(Transmission, NegativeDelaysNeverDeliver) {
     sim.transmitSpikes();
     EXPECT_EQ(unset.countdown, 0);
     EXPECT_EQ(negative.countdown, -3);
-    EXPECT_EQ(target.potential, 0.0);
+    EXPECT_EQ(target.potential(), 0.0);
 }
 
 TEST_F(Transmission, TheLowestCountdownWrapsAround) {
@@ -171,11 +171,11 @@ TEST_F(Transmission, OneDrawPerTravellingSpike) {
 TEST_F(Transmission, DrawsFallAsInAWalkOverEverySynapse) {
     sim.settings.transmitPercent = 50;
     TZelle& target = cell("T");
-    target.refractoryLeft = 1000;  // every arrival is lost, so the weights stay as they are
+    target.refractoryLeft() = 1000;  // every arrival is lost, so the weights stay as they are
     TZelle& source = cell("S");
     for (int k = 0; k < 130; ++k)
         spike(source, target, 1, 0).d = k % 3 == 0 ? -1 : k % 9;
-    source.potential = 50;
+    source.potential() = 50;
     sim.updateCells();
     std::vector<std::int32_t> expected;
     for (const TSynapse* y : sim.network.synapsesInListOrder())

@@ -74,25 +74,25 @@ TEST_F(BuiltinRun, MarksFollowTheCellStatesEveryCycle) {
             const Rect inner{at.x - 6, at.y - 10, at.x + 6, at.y + 10};
             const int red = countColour(canvas, inner, clRed);
             const int lime = countColour(canvas, inner, clLime);
-            if (cell->refractoryLeft > 0 && cell->refractoryLeft == cell->r) {
+            if (cell->refractoryLeft() > 0 && cell->refractoryLeft() == cell->r) {
                 ++fired;
-                EXPECT_EQ(red, inner.width() * inner.height()) << cell->name << " " << i;
-            } else if (cell->refractoryLeft > 0) {
+                EXPECT_EQ(red, inner.width() * inner.height()) << cell->name() << " " << i;
+            } else if (cell->refractoryLeft() > 0) {
                 ++refractory;
-                EXPECT_EQ(red, 0) << cell->name << " " << i;
-                EXPECT_GT(lime, 0) << cell->name << " " << i;
+                EXPECT_EQ(red, 0) << cell->name() << " " << i;
+                EXPECT_GT(lime, 0) << cell->name() << " " << i;
                 EXPECT_EQ(lime + countColour(canvas, inner, clWhite),
                           inner.width() * inner.height())
-                    << cell->name << " " << i;
+                    << cell->name() << " " << i;
             } else {
-                EXPECT_EQ(red + lime, 0) << cell->name << " " << i;
+                EXPECT_EQ(red + lime, 0) << cell->name() << " " << i;
                 // Row 1 of the potential gauge, 13 below the centre, is blue from level 2 on.
                 const bool raised = potentialLevel(*cell) >= 2;
                 EXPECT_EQ(canvas.Pixels(at.x, at.y + 13) == clBlue, raised)
-                    << cell->name << " " << i;
+                    << cell->name() << " " << i;
                 if (raised)
                     ++charged;
-                EXPECT_EQ(cell->gaugeLevel, potentialLevel(*cell)) << cell->name;
+                EXPECT_EQ(cell->gaugeLevel, potentialLevel(*cell)) << cell->name();
             }
         }
     }

@@ -22,7 +22,7 @@ class CycleView : public ::testing::Test {
 };
 
 TEST_F(CycleView, JustFiredShowsTheFullRedDiscWithoutName) {
-    cell.refractoryLeft = 4;
+    cell.refractoryLeft() = 4;
     cell.gaugeLevel = 7;
     view.drawCycleView();
     EXPECT_EQ(countOther(canvas, {84, 100, 96, 120}, clRed), 0);
@@ -33,9 +33,9 @@ TEST_F(CycleView, JustFiredShowsTheFullRedDiscWithoutName) {
 }
 
 TEST_F(CycleView, RefractoryShowsTheLimeHatchedDiscOverWhite) {
-    cell.refractoryLeft = 4;
+    cell.refractoryLeft() = 4;
     view.drawCycleView();
-    cell.refractoryLeft = 3;
+    cell.refractoryLeft() = 3;
     cell.gaugeLevel = 9;
     view.drawCycleView();
     // Only the ends of the red disc's lowest chords may reach past the white disc's outline.
@@ -51,7 +51,7 @@ TEST_F(CycleView, RefractoryShowsTheLimeHatchedDiscOverWhite) {
 }
 
 TEST_F(CycleView, HatchingRunsAlongBackwardDiagonals) {
-    cell.refractoryLeft = 2;
+    cell.refractoryLeft() = 2;
     view.drawCycleView();
     // Along a "/" line every pixel has the same colour inside the disc.
     int limeRuns = 0;
@@ -66,10 +66,10 @@ TEST_F(CycleView, HatchingRunsAlongBackwardDiagonals) {
 }
 
 TEST_F(CycleView, EndOfRefractorinessWipesTheMarkAndTheGaugeGrowsAgain) {
-    cell.refractoryLeft = 2;
+    cell.refractoryLeft() = 2;
     view.drawCycleView();
-    cell.refractoryLeft = 0;
-    cell.potential = 25.0;  // level 15
+    cell.refractoryLeft() = 0;
+    cell.potential() = 25.0;  // level 15
     cell.gaugeLevel = 12;
     canvas.Pen.Color = clBlue;
     view.drawRefractoryEnd(cell);
@@ -89,14 +89,14 @@ TEST_F(CycleView, EndOfRefractorinessWipesTheMarkAndTheGaugeGrowsAgain) {
 
 TEST_F(CycleView, GaugeFollowsThePotentialAndTheNameIsWrittenOverIt) {
     const Rect nameBox{84, 102, 84 + canvas.TextWidth("X"), 116};
-    cell.potential = 25.0;
+    cell.potential() = 25.0;
     view.drawCycleView();
     EXPECT_EQ(cell.gaugeLevel, 15);
     EXPECT_EQ(countColour(canvas, nameBox, clBlue), 0);
     EXPECT_GT(countColour(canvas, nameBox, clBlack), 0);
 
     // Falling to level 6: rows 6 to 14 go white.
-    cell.potential = 10.0;
+    cell.potential() = 10.0;
     view.drawCycleView();
     EXPECT_EQ(cell.gaugeLevel, 6);
     EXPECT_EQ(canvas.Pixels(80, 119), clBlue);   // row 5
@@ -115,14 +115,14 @@ TEST_F(CycleView, GaugeFollowsThePotentialAndTheNameIsWrittenOverIt) {
 
 TEST_F(CycleView, CellsWithoutPlaceAreDrawnAroundTheCorner) {
     TZelle& lost = rig.cell("AA", -1, -1);
-    lost.potential = 25.0;
+    lost.potential() = 25.0;
     view.drawCycleView();
     EXPECT_EQ(canvas.Pixels(0, 15), clBlue);  // row 1: x = -3 to 6
     EXPECT_EQ(canvas.Pixels(6, 15), clBlue);
     EXPECT_EQ(canvas.Pixels(7, 15), clWhite);
     EXPECT_EQ(canvas.Pixels(12, 10), clBlue);  // row 6: x = -9 to 12
     EXPECT_EQ(lost.gaugeLevel, 15);
-    lost.refractoryLeft = 0;
+    lost.refractoryLeft() = 0;
     view.drawRefractoryEnd(lost);
     EXPECT_EQ(canvas.Pixels(2, 17), clBlack);  // bottom of the circle round (2, 2)
 }

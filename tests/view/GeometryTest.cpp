@@ -87,7 +87,7 @@ TEST(Geometry, PotentialLevels) {
     Network network;
     for (const Case& c : cases) {
         TZelle& cell = network.addCell("A");
-        cell.potential = c.potential;
+        cell.potential() = c.potential;
         cell.s = c.s;
         EXPECT_EQ(potentialLevel(cell), c.level) << c.potential << " / " << c.s;
     }

@@ -30,8 +30,8 @@ TEST(HostileValues, EveryDrawingStaysDefined) {
     for (const Values& s : values) {
         TZelle& c = rig.cell("abcd", s.row, s.column);
         c.s = s.s;
-        c.potential = s.potential;
-        c.refractoryLeft = s.refractoryLeft;
+        c.potential() = s.potential;
+        c.refractoryLeft() = s.refractoryLeft;
         c.r = s.r;
         c.gaugeLevel = big;
         cells.push_back(&c);

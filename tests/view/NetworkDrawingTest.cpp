@@ -19,7 +19,7 @@ class BuiltinDrawing : public ::testing::Test {
     TSynapse& synapseTo(std::string_view from, std::string_view to) {
         TZelle* cell = rig.simulation.network.findCell(from);
         for (TSynapse* s = cell->synapses; s != nullptr; s = s->next)
-            if (s->target != nullptr && s->target->name == to)
+            if (s->target != nullptr && s->target->name() == to)
                 return *s;
         ADD_FAILURE() << from << " -> " << to;
         return *cell->synapses;
@@ -85,10 +85,10 @@ TEST_F(BuiltinDrawing, EveryCellHasItsOutlineAndName) {
         if (cell->column == -1)
             continue;
         const Point at = rig.view.centre(*cell);
-        EXPECT_EQ(canvas.Pixels(at.x - 16, at.y), clBlack) << cell->name;
+        EXPECT_EQ(canvas.Pixels(at.x - 16, at.y), clBlack) << cell->name();
         const Point name = namePosition(*cell, 20);
-        const Rect box{name.x, name.y, name.x + canvas.TextWidth(cell->name), name.y + 14};
-        EXPECT_GT(countColour(canvas, box, clBlack), 0) << cell->name;
+        const Rect box{name.x, name.y, name.x + canvas.TextWidth(cell->name()), name.y + 14};
+        EXPECT_GT(countColour(canvas, box, clBlack), 0) << cell->name();
     }
     expectResting(canvas);
 }
@@ -123,7 +123,7 @@ TEST(RedrawNetwork, ChangesNoSimulatedQuantity) {
     };
     auto snapshot = [&rig](std::vector<CellState>& cells, std::vector<SynapseState>& synapses) {
         for (TZelle* c = rig.simulation.network.cells; c != nullptr; c = c->next) {
-            cells.push_back({c->potential, c->v, c->refractoryLeft, c->gaugeLevel});
+            cells.push_back({c->potential(), c->v, c->refractoryLeft(), c->gaugeLevel});
             for (TSynapse* s = c->synapses; s != nullptr; s = s->next)
                 synapses.push_back({s->w, s->countdown});
         }
@@ -250,11 +250,11 @@ TEST_F(SmallDrawing, SynapseWithoutTargetIsSkipped) {
 
 TEST_F(SmallDrawing, RedrawShowsTheThreeDisplayStates) {
     TZelle& resting = rig.cell("rest", 5, 5);  // (50, 110)
-    resting.potential = 25.0;                  // level 15
+    resting.potential() = 25.0;                // level 15
     TZelle& fired = rig.cell("fire", 5, 15);   // (130, 110)
-    fired.refractoryLeft = 4;
+    fired.refractoryLeft() = 4;
     TZelle& refractory = rig.cell("refr", 5, 25);  // (210, 110)
-    refractory.refractoryLeft = 2;
+    refractory.refractoryLeft() = 2;
     rig.view.redrawNetwork();
 
     // Resting: blue rows 0 to 14, the name in its white box.
