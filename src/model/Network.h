@@ -231,11 +231,24 @@ void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Vi
             bits &= ~std::uint64_t{0} << (from - low);
         if (to - low < 64)
             bits &= (std::uint64_t{1} << (to - low)) - 1;
+        if (bits == 0)
+            continue;
         std::uint64_t resting = 0;
-        for (; bits != 0; bits &= bits - 1) {
-            const std::size_t place = low + static_cast<std::size_t>(std::countr_zero(bits));
-            if (visit(stateAt(place), place))
-                resting |= std::uint64_t{1} << (place % 64);
+        // The 64 states of a word lie side by side, backwards, unless a block ends among them.
+        const std::size_t topMade = stateStore_.size() - 1 - low;
+        if (topMade % perBlock >= 63) {
+            CellState* const top = &stateAt(low);
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+                if (visit(*(top - k), low + k))
+                    resting |= std::uint64_t{1} << k;
+            }
+        } else {
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+                if (visit(stateAt(low + k), low + k))
+                    resting |= std::uint64_t{1} << k;
+            }
         }
         if (resting == 0)
             continue;

@@ -58,6 +58,8 @@ void Simulation::updateCells() {
     network.visitAwakeStates(
         0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];
+            if (steps::onlyDecays(state, kind))
+                return steps::decay(state, kind);
             steps::updateCell(
                 state, kind, cells, synapses, place,
                 [&](TZelle& cell) {

@@ -85,6 +85,21 @@ inline bool rests(const CellState& state, const CellKind& kind) {
            realBits(state.potential * kind.a) == realBits(state.potential);
 }
 
+// Most awake cells of a large network only decay: below their threshold, past their
+// refractory period, with v and weights fixed. Their update is the decay alone, with the cell
+// resting once its potential stops changing.
+inline bool onlyDecays(const CellState& state, const CellKind& kind) {
+    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
+           !(state.potential >= kind.s);
+}
+
+// The update of a cell that only decays; true when it rests from then on.
+inline bool decay(CellState& state, const CellKind& kind) {
+    state.potential = state.potential * kind.a;
+    return !(state.potential >= kind.s) &&
+           realBits(state.potential * kind.a) == realBits(state.potential);
+}
+
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
 inline void modulate(TSynapse& synapse, double targetV, double targetH) {
     if (targetH >= 0) {

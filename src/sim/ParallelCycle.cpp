@@ -42,6 +42,8 @@ void ParallelCycle::updateCells(Simulation& simulation) {
         network.visitAwakeStates(
             starts_[p], starts_[p + 1], true, [&](CellState& state, std::size_t place) {
                 const CellKind& kind = kinds[state.kind];
+                if (steps::onlyDecays(state, kind))
+                    return steps::decay(state, kind);
                 const auto at = static_cast<std::uint32_t>(place);
                 if (!kind.vFixed)
                     oldV_[place] = cells[place]->v;

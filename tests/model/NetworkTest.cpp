@@ -139,16 +139,18 @@ TEST(Network, FindCellByExactName) {
     EXPECT_EQ(network.findCell("GKO"), nullptr);
 }
 
-// Past the first block of states, walked from any place to any other: the walk crosses from
-// one block into the next where list order runs from newer blocks to older ones.
+// Past the first block of states (131,072 of them), walked from any place to any other: the
+// walk crosses from one block into the next where list order runs from newer blocks to older
+// ones, at place 63 here, the last of the first word of places.
 TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     Network network;
-    constexpr std::size_t count = 70000;
+    constexpr std::size_t count = 131135;
     for (std::size_t k = 0; k < count; ++k)
         network.addCell("").potential = static_cast<double>(k);
     network.countPlaces();
-    for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
-                                   std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
+    for (const auto& [from, to] :
+         {std::pair{0ul, count}, std::pair{4463ul, 4466ul}, std::pair{count - 1, count},
+          std::pair{10ul, 10ul}, std::pair{8900ul, 8960ul}, std::pair{8927ul, 8928ul}}) {
         std::size_t expected = from;
         network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
             EXPECT_EQ(place, expected);
