@@ -207,7 +207,8 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](TSynapse& s, std::size_t) { places.push_back(s.place); });
+        network.visitSpikesInFlight(
+            [&](std::int32_t&, std::size_t place) { places.push_back(place); });
         return places;
     }
 
@@ -215,34 +216,43 @@ class SpikesInFlight : public ::testing::Test {
     std::vector<TSynapse*> order;
 };
 
-TEST_F(SpikesInFlight, CountdownsReadWhenTheOrderIsBuiltAreVisitedInListOrder) {
-    network.addSynapse(*network.cells);  // the order is stale again
-    order = {};
-    const std::size_t places[] = {0, 63, 64, 127, 128, 130};
-    for (TSynapse* s = network.cells->synapses; s; s = s->next)
-        order.push_back(s);
+// A new synapse at the front moves every other one place on: their countdowns and gauge
+// levels go with them, read the same before and after the order is built again.
+TEST_F(SpikesInFlight, CountdownsAndGaugeLevelsFollowTheirSynapsesIntoANewOrder) {
+    const std::size_t places[] = {0, 63, 64, 127, 128, 129};
     for (std::size_t place : places)
-        order[place]->countdown = place == 127 ? -4 : 2;
-    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 127, 128, 130}));
-    for (std::size_t place : places)
-        EXPECT_EQ(order[place]->place, place);
+        network.setCountdown(*order[place], place == 127 ? -4 : 2);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 0);
+    network.setGaugeLevel(*order[5], 7);
+    TSynapse& fresh = network.addSynapse(*network.cells);  // the order is stale again
+    EXPECT_EQ(network.countdown(fresh), 0);
+    EXPECT_EQ(network.countdown(*order[127]), -4);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 7);
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{1, 64, 65, 128, 129, 130}));
+    EXPECT_EQ(order[127]->place, 128u);
+    EXPECT_EQ(network.countdown(*order[127]), -4);
+    EXPECT_EQ(network.countdown(*order[126]), 0);
+    EXPECT_EQ(network.countdown(fresh), 0);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 7);
+    EXPECT_EQ(network.gaugeLevel(*order[4]), 0);
+    EXPECT_EQ(network.gaugeLevel(fresh), 0);
 }
 
 TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
     for (std::size_t place : {129u, 0u, 64u, 63u}) {
-        order[place]->countdown = 3;
+        network.countdownsInListOrder()[place] = 3;  // as the cell update sends them
         network.spikeSent(*order[place]);
     }
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](TSynapse& s, std::size_t) {
-        if (s.place == 63 || s.place == 129)
-            s.countdown = 0;
+    network.visitSpikesInFlight([](std::int32_t& countdown, std::size_t place) {
+        if (place == 63 || place == 129)
+            countdown = 0;
     });
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64}));
-    order[129]->countdown = 1;
-    network.spikeSent(*order[129]);
+    network.setCountdown(*order[129], 1);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64, 129}));
+    EXPECT_EQ(network.countdown(*order[129]), 1);
 }
 
 TEST(Network, ClearDropsEverything) {
