@@ -30,7 +30,7 @@ std::vector<std::uint64_t> run(const zn::Text& description, std::size_t threads)
         fields.push_back(static_cast<std::uint32_t>(cell->refractoryLeft()));
         for (const zn::TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             fields.push_back(std::bit_cast<std::uint64_t>(synapse->w));
-            fields.push_back(static_cast<std::uint32_t>(synapse->countdown));
+            fields.push_back(static_cast<std::uint32_t>(sim.network.countdown(*synapse)));
         }
     }
     fields.push_back(static_cast<std::uint64_t>(sim.random.next(1 << 30)));

@@ -115,7 +115,7 @@ void writeSynapses(zn::Network& network, const std::string& dir) {
         for (const zn::TSynapse* y = cells[k]->synapses; y; y = y->next) {
             const std::string target = y->target ? std::to_string(place.at(y->target)) : "-1";
             table.row({std::to_string(k), target, real(y->w), std::to_string(y->d), real(y->i),
-                       real(y->m), real(y->l), std::to_string(y->countdown)});
+                       real(y->m), real(y->l), std::to_string(network.countdown(*y))});
         }
     }
     table.close();

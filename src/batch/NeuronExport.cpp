@@ -121,7 +121,7 @@ NetworkRecords networkRecords(Network& network) {
             appendInteger(out, input.source);
             appendInteger(out, input.place);
             appendInteger(out, synapse.d);
-            appendInteger(out, synapse.countdown);
+            appendInteger(out, network.countdown(synapse));
             for (double value : {synapse.w, synapse.w0, synapse.i, synapse.m, synapse.l})
                 appendReal(out, value);
             out += '\n';

@@ -274,11 +274,9 @@ class Reader {
         synapse.w = real();
         synapse.d = integer();
         synapse.w0 = synapse.w;
-        synapse.countdown = 0;
         synapse.i = unsetReal;
         synapse.m = unsetReal;
         synapse.l = unsetReal;
-        synapse.gaugeLevel = 0;
     }
 
     void dropCurrent() {

@@ -3,6 +3,7 @@
 #include "model/Network.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "model/RealBits.h"
 
@@ -30,6 +31,20 @@ TSynapse& Network::addSynapse(TZelle& source) {
     return synapse;
 }
 
+void Network::setCountdown(TSynapse& synapse, std::int32_t value) {
+    countPlaces();
+    countdowns_[synapse.place] = value;
+    if (value != 0)
+        inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
+}
+
+void Network::setGaugeLevel(TSynapse& synapse, std::int32_t level) {
+    countPlaces();
+    if (gaugeLevels_.empty())
+        gaugeLevels_.resize(synapseOrder_.size(), 0);
+    gaugeLevels_[synapse.place] = level;
+}
+
 void Network::setKind(TZelle& cell, const CellKind& kind) {
     const KindBits bits{realBits(kind.s), realBits(kind.a),
                         static_cast<std::uint8_t>(kind.weightsFixed | (kind.vFixed << 1))};
@@ -48,6 +63,8 @@ void Network::clear() {
     byName_.clear();
     namesRepeat_ = false;
     synapseStore_.clear();
+    countdowns_.clear();
+    gaugeLevels_.clear();
     cellStore_.clear();
     stateStore_.clear();
     orderStale_ = true;
@@ -100,12 +117,25 @@ void Network::rebuildOrder() {
         cellOrder_.push_back(cell);
     }
     awake_.assign(cellOrder_.size() / 64 + 1, ~std::uint64_t{0});
+    const std::vector<std::int32_t> oldCountdowns = std::exchange(countdowns_, {});
+    const std::vector<std::int32_t> oldGaugeLevels = std::exchange(gaugeLevels_, {});
+    countdowns_.reserve(synapseStore_.size());
+    if (!oldGaugeLevels.empty())
+        gaugeLevels_.reserve(synapseStore_.size());
+    const auto oldValue = [](const std::vector<std::int32_t>& values, std::uint32_t place) {
+        return place < values.size() ? values[place] : 0;
+    };
     for (TZelle* cell : cellOrder_) {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
+            const std::uint32_t oldPlace = synapse->place;
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
+            const std::int32_t countdown = oldValue(oldCountdowns, oldPlace);
+            countdowns_.push_back(countdown);
+            if (!oldGaugeLevels.empty())
+                gaugeLevels_.push_back(oldValue(oldGaugeLevels, oldPlace));
             if (synapse->place % 64 == 0)
                 inFlight_.push_back(0);
-            if (synapse->countdown != 0)
+            if (countdown != 0)
                 inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
             targetPlaces_.push_back(synapse->target ? synapse->target->place : noTarget);

@@ -100,20 +100,22 @@ struct TZelle {
 };
 static_assert(sizeof(TZelle) <= 96, "a cell's record grew past 96 bytes");
 
+// A synapse's countdown and gauge level are kept by the network (Network::countdown and
+// Network::gaugeLevel), densely in list order, so that the transmission walks 4 bytes per spike
+// in flight instead of a record each.
 struct TSynapse {
     TSynapse* next = nullptr;
     TZelle* target = nullptr;  // empty when the description named a missing cell
     double w = -1.0;
-    std::int32_t d = -1;
-    std::int32_t countdown = 0;
     double w0 = -1.0;
     double i = -1.0;
     double m = -1.0;
     double l = -1.0;
-    std::int32_t gaugeLevel = 0;
+    std::int32_t d = -1;
     // Not a description value: the synapse's place in list order once the network has counted
-    // it (four billion synapses would not fit in memory).
-    std::uint32_t place = 0;
+    // it (four billion synapses would not fit in memory), unplaced before.
+    static constexpr std::uint32_t unplaced = UINT32_MAX;
+    std::uint32_t place = unplaced;
 };
 
 // Owns the records of one load; dropping it frees them all at once, never recursively.
@@ -185,6 +187,21 @@ class Network {
     const std::vector<CellKind>& kinds() const { return kinds_; }
     const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state().kind]; }
 
+    // A synapse's countdown: 0 while it carries no spike, else the cycles until its spike
+    // arrives (it arrives when the countdown is 1). 0 for a synapse not yet placed.
+    std::int32_t countdown(const TSynapse& synapse) const {
+        return synapse.place < countdowns_.size() ? countdowns_[synapse.place] : 0;
+    }
+    // Sets it; a countdown not 0 makes the synapse one that may carry a spike.
+    void setCountdown(TSynapse& synapse, std::int32_t value);
+    // The countdowns by place in list order; the orders must be up to date.
+    std::int32_t* countdownsInListOrder() { return countdowns_.data(); }
+    // The level the synapse's weight gauge shows now (0 before it is first drawn).
+    std::int32_t gaugeLevel(const TSynapse& synapse) const {
+        return synapse.place < gaugeLevels_.size() ? gaugeLevels_[synapse.place] : 0;
+    }
+    void setGaugeLevel(TSynapse& synapse, std::int32_t level);
+
     // The place of each synapse's target in list order; noTarget for a missing one.
     static constexpr std::uint32_t noTarget = UINT32_MAX;
     const std::vector<std::uint32_t>& targetPlaces() const { return targetPlaces_; }
@@ -202,8 +219,9 @@ class Network {
             rebuildOrder();
         return inFlight_.size();
     }
-    // Calls visit(synapse, place) for each synapse whose countdown is not 0, in list order; a
-    // synapse whose countdown visit leaves at 0 is idle from then on.
+    // Calls visit(countdown, place) for each synapse whose countdown is not 0, in list order,
+    // with its countdown to change; a synapse whose countdown visit leaves at 0 is idle from
+    // then on. synapsesInListOrder()[place] is the synapse, for a spike that arrives.
     template <typename Visit>
     void visitSpikesInFlight(Visit visit) {
         visitSpikesInFlight(0, inFlightWords(), inFlightPlaces_, visit);
@@ -244,6 +262,10 @@ class Network {
     std::vector<TZelle*> cellOrder_;
     std::vector<TSynapse*> synapseOrder_;
     std::vector<std::uint32_t> targetPlaces_;
+    // By place in list order; a new order takes each synapse's values from its old place.
+    // Networks that are never drawn keep no gauge levels.
+    std::vector<std::int32_t> countdowns_;
+    std::vector<std::int32_t> gaugeLevels_;
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
     std::vector<std::uint64_t> awake_;         // bit k of word w: the cell at 64 w + k is awake
@@ -260,11 +282,24 @@ void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Vi
             bits &= ~std::uint64_t{0} << (from - low);
         if (to - low < 64)
             bits &= (std::uint64_t{1} << (to - low)) - 1;
+        if (bits == 0)
+            continue;
         std::uint64_t resting = 0;
-        for (; bits != 0; bits &= bits - 1) {
-            const std::size_t place = low + static_cast<std::size_t>(std::countr_zero(bits));
-            if (visit(stateAt(place), place))
-                resting |= std::uint64_t{1} << (place % 64);
+        // The 64 states of a word lie side by side, backwards, unless a block ends among them.
+        const std::size_t topMade = stateStore_.size() - 1 - low;
+        if (topMade % perBlock >= 63) {
+            CellState* const top = &stateAt(low);
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+                if (visit(*(top - k), low + k))
+                    resting |= std::uint64_t{1} << k;
+            }
+        } else {
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+                if (visit(stateAt(low + k), low + k))
+                    resting |= std::uint64_t{1} << k;
+            }
         }
         if (resting == 0)
             continue;
@@ -284,34 +319,37 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
             places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the entry in the order, the synapse, and the target's state are asked for in turn, some
-    // way ahead of the visit, each once the one before it has had time to arrive. A spike
-    // reaches its target only when its countdown is 1, and only then is the target asked for.
-    constexpr std::size_t entryAhead = 48;
-    constexpr std::size_t synapseAhead = 32;
-    constexpr std::size_t stateAhead = 16;
+    // the countdown and the target's place, and for an arriving spike (countdown 1) the entry
+    // in the order, the synapse and the target's state and record, are asked for in turn some
+    // way ahead of the visit, each once the one before it has had time to arrive.
+    constexpr std::size_t countdownAhead = 48;
+    constexpr std::size_t entryAhead = 32;
+    constexpr std::size_t synapseAhead = 16;
     const std::size_t count = places.size();
+    std::int32_t* const countdowns = countdowns_.data();
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + entryAhead < count) {
+        if (k + countdownAhead < count) {
+            __builtin_prefetch(&countdowns[places[k + countdownAhead]], 1);
+            __builtin_prefetch(&targetPlaces_[places[k + countdownAhead]]);
+        }
+        if (k + entryAhead < count && countdowns[places[k + entryAhead]] == 1) {
             __builtin_prefetch(&synapseOrder_[places[k + entryAhead]]);
             __builtin_prefetch(&targetPlaces_[places[k + entryAhead]]);
         }
-        if (k + synapseAhead < count)
-            __builtin_prefetch(synapseOrder_[places[k + synapseAhead]]);
-        if (k + stateAhead < count) {
-            const std::size_t soon = places[k + stateAhead];
+        if (k + synapseAhead < count && countdowns[places[k + synapseAhead]] == 1) {
+            const std::size_t soon = places[k + synapseAhead];
+            __builtin_prefetch(synapseOrder_[soon]);
             const std::uint32_t target = targetPlaces_[soon];
-            const TSynapse& arriving = *synapseOrder_[soon];
-            if (arriving.countdown == 1 && target != noTarget) {
+            if (target != noTarget) {
                 __builtin_prefetch(&stateAt(target), 1);
-                __builtin_prefetch(arriving.target);
+                __builtin_prefetch(cellOrder_[target]);
             }
         }
         const std::size_t place = places[k];
-        TSynapse& synapse = *synapseOrder_[place];
-        if (synapse.countdown != 0)
-            visit(synapse, place);
-        if (synapse.countdown == 0)
+        std::int32_t& countdown = countdowns[place];
+        if (countdown != 0)
+            visit(countdown, place);
+        if (countdown == 0)
             inFlight_[place / 64] &= ~(std::uint64_t{1} << (place % 64));
     }
 }

@@ -55,11 +55,14 @@ void Simulation::updateCells() {
     TZelle* const* cells = network.cellsInListOrder().data();
     TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
+    std::int32_t* countdowns = network.countdownsInListOrder();
     network.visitAwakeStates(
         0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];
+            if (steps::onlyDecays(state, kind))
+                return steps::decay(state, kind);
             steps::updateCell(
-                state, kind, cells, synapses, place,
+                state, kind, cells, synapses, countdowns, place,
                 [&](TZelle& cell) {
                     for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
                         network.spikeSent(*synapse);

@@ -37,12 +37,12 @@ inline void relax(TZelle& cell) {
 // Sends a spike down each of the cell's synapses; one still in flight is replaced by the new
 // one. A cell's synapses lie side by side in list order (synapses, up to date), so they are
 // asked for together rather than each once the one before it has arrived.
-inline void sendSpikes(const TZelle& cell, TSynapse* const* synapses) {
+inline void sendSpikes(const TZelle& cell, TSynapse* const* synapses, std::int32_t* countdowns) {
     if (!cell.synapses)
         return;
-    for (TSynapse* const* at = synapses + cell.synapses->place;; ++at) {
-        TSynapse& synapse = **at;
-        synapse.countdown = wrappingAdd(synapse.d, 1);
+    for (std::size_t place = cell.synapses->place;; ++place) {
+        const TSynapse& synapse = *synapses[place];
+        countdowns[place] = wrappingAdd(synapse.d, 1);
         if (!synapse.next)
             return;
     }
@@ -53,7 +53,8 @@ inline void sendSpikes(const TZelle& cell, TSynapse* const* synapses) {
 // refractory period. The cell's record is read only where the state and kind do not suffice.
 template <typename Fired, typename Ended>
 inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* cells,
-                       TSynapse* const* synapses, std::size_t place, Fired fired, Ended ended) {
+                       TSynapse* const* synapses, std::int32_t* countdowns, std::size_t place,
+                       Fired fired, Ended ended) {
     const bool ownRecord = state.kind == 0;
     const double s = ownRecord ? cells[place]->s : kind.s;
     if (state.potential >= s) {
@@ -62,7 +63,7 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
             cell.v = firedV(cell.v, cell.h);
         state.potential = 0;
         state.refractoryLeft = cell.r;
-        sendSpikes(cell, synapses);
+        sendSpikes(cell, synapses, countdowns);
         fired(cell);
     } else {
         state.potential = state.potential * (ownRecord ? cells[place]->a : kind.a);
@@ -85,6 +86,21 @@ inline bool rests(const CellState& state, const CellKind& kind) {
            realBits(state.potential * kind.a) == realBits(state.potential);
 }
 
+// Most awake cells of a large network only decay: below their threshold, past their
+// refractory period, with v and weights fixed. Their update is the decay alone, with the cell
+// resting once its potential stops changing.
+inline bool onlyDecays(const CellState& state, const CellKind& kind) {
+    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
+           !(state.potential >= kind.s);
+}
+
+// The update of a cell that only decays; true when it rests from then on.
+inline bool decay(CellState& state, const CellKind& kind) {
+    state.potential = state.potential * kind.a;
+    return !(state.potential >= kind.s) &&
+           realBits(state.potential * kind.a) == realBits(state.potential);
+}
+
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
 inline void modulate(TSynapse& synapse, double targetV, double targetH) {
     if (targetH >= 0) {
@@ -94,9 +110,9 @@ inline void modulate(TSynapse& synapse, double targetV, double targetH) {
     }
 }
 
-// A spike's arrival up to the addition: false when it is lost at a refractory target.
+// A spike's arrival up to the addition (its countdown already 0): false when it is lost at a
+// refractory target.
 inline bool arrive(TSynapse& synapse, const CellState& target, double targetV) {
-    synapse.countdown = 0;
     if (target.refractoryLeft != 0)
         return false;
     if (synapse.l != noLearningIncrement) {

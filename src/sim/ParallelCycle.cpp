@@ -34,6 +34,7 @@ void ParallelCycle::updateCells(Simulation& simulation) {
     TZelle* const* cells = network.cellsInListOrder().data();
     TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
+    std::int32_t* countdowns = network.countdownsInListOrder();
     prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
@@ -42,11 +43,13 @@ void ParallelCycle::updateCells(Simulation& simulation) {
         network.visitAwakeStates(
             starts_[p], starts_[p + 1], true, [&](CellState& state, std::size_t place) {
                 const CellKind& kind = kinds[state.kind];
+                if (steps::onlyDecays(state, kind))
+                    return steps::decay(state, kind);
                 const auto at = static_cast<std::uint32_t>(place);
                 if (!kind.vFixed)
                     oldV_[place] = cells[place]->v;
                 steps::updateCell(
-                    state, kind, cells, synapses, place,
+                    state, kind, cells, synapses, countdowns, place,
                     [&](TZelle& cell) {
                         for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
                             network.spikeSentShared(*synapse);
@@ -97,6 +100,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     const std::size_t words = network.inFlightWords();
     const auto firstWord = [&](std::size_t part) { return words * part / count; };
     const std::vector<std::uint32_t>& targets = network.targetPlaces();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const std::int32_t percent = simulation.settings.transmitPercent;
     const bool everyDrawPasses = percent >= steps::drawRange - 1;
 
@@ -109,8 +113,8 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
             part.draws = 0;
             network.visitSpikesInFlight(
                 firstWord(p), firstWord(p + 1), part.places,
-                [&](const TSynapse& synapse, std::size_t place) {
-                    if (targets[place] != Network::noTarget && synapse.countdown != 1)
+                [&](const std::int32_t& countdown, std::size_t place) {
+                    if (targets[place] != Network::noTarget && countdown != 1)
                         ++part.draws;
                 });
         });
@@ -126,11 +130,14 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         random.skip(firstDraw[p]);
         std::uint64_t draws = 0;
         network.visitSpikesInFlight(
-            firstWord(p), firstWord(p + 1), part.places, [&](TSynapse& synapse, std::size_t place) {
+            firstWord(p), firstWord(p + 1), part.places,
+            [&](std::int32_t& countdown, std::size_t place) {
                 const std::uint32_t target = targets[place];
                 if (target == Network::noTarget)
                     return;
-                if (synapse.countdown == 1) {
+                if (countdown == 1) {
+                    countdown = 0;
+                    TSynapse& synapse = *synapses[place];
                     if (steps::arrive(synapse, network.stateAt(target), synapse.target->v))
                         part.arrivals[partOfCell(target)].arrivals.push_back(
                             {target, synapse.w, synapse.target->s});
@@ -138,7 +145,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
                 }
                 ++draws;
                 if (everyDrawPasses || random.next(steps::drawRange) <= percent)
-                    synapse.countdown = wrappingSub(synapse.countdown, 1);
+                    countdown = wrappingSub(countdown, 1);
             });
         part.draws = draws;
     });

@@ -17,13 +17,16 @@ void Simulation::transmitSpikes() {
     const bool everyDrawPasses = settings.transmitPercent >= steps::drawRange - 1;
     std::uint64_t passed = 0;
     const std::vector<std::uint32_t>& targets = network.targetPlaces();
+    TSynapse* const* synapses = network.synapsesInListOrder().data();
     // Every synapse of every cell in list order, passing over those without a spike: the
     // random draws come in the same order as they would in a walk over all of them.
-    network.visitSpikesInFlight([&](TSynapse& synapse, std::size_t place) {
+    network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
         const std::uint32_t target = targets[place];
         if (target == Network::noTarget)
             return;
-        if (synapse.countdown == 1) {
+        if (countdown == 1) {
+            countdown = 0;
+            TSynapse& synapse = *synapses[place];
             CellState& state = network.stateAt(target);
             if (steps::arrive(synapse, state, synapse.target->v)) {
                 steps::addToPotential(state, synapse.target->s, synapse.w);
@@ -31,9 +34,9 @@ void Simulation::transmitSpikes() {
             }
         } else if (everyDrawPasses) {
             ++passed;
-            synapse.countdown = wrappingSub(synapse.countdown, 1);
+            countdown = wrappingSub(countdown, 1);
         } else if (random.next(steps::drawRange) <= settings.transmitPercent) {
-            synapse.countdown = wrappingSub(synapse.countdown, 1);
+            countdown = wrappingSub(countdown, 1);
         }
     });
     random.skip(passed);

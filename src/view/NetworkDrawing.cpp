@@ -49,9 +49,10 @@ void NetworkView::drawSynapse(const TZelle& cell, TSynapse& synapse, WeightSourc
         drawCircle(m.x, m.y, markerRadius);
         const bool initial = source == WeightSource::initial;
         const int level = weightLevel(initial ? synapse.w0 : synapse.w, target);
-        drawGauge(m.x, m.y, level, weightRadius, initial ? 0 : synapse.gaugeLevel, clRed);
+        drawGauge(m.x, m.y, level, weightRadius,
+                  initial ? 0 : simulation_.network.gaugeLevel(synapse), clRed);
         c.Pen.Color = clBlack;
-        synapse.gaugeLevel = level;
+        simulation_.network.setGaugeLevel(synapse, level);
     }
     if (synapse.w < 0.0)
         c.TextOut(m.x, m.y, "n");

@@ -30,7 +30,7 @@ Snapshot snapshot(Simulation& sim) {
         s.ints.push_back(c->refractoryLeft());
         for (TSynapse* y = c->synapses; y != nullptr; y = y->next) {
             s.doubles.push_back(y->w);
-            s.ints.push_back(y->countdown);
+            s.ints.push_back(sim.network.countdown(*y));
         }
     }
     return s;

@@ -76,7 +76,8 @@ Outcome outcome(const CycleRun& run, std::size_t threads) {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next)
             result.fields.insert(
                 result.fields.end(),
-                {bits(synapse->w), std::uint64_t(std::uint32_t(synapse->countdown))});
+                {bits(synapse->w),
+                 std::uint64_t(std::uint32_t(simulation.network.countdown(*synapse)))});
     }
     const std::string path = "dump-" + std::to_string(threads) + ".txt";
     writeStateDump(simulation, path);

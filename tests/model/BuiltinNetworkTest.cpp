@@ -216,7 +216,7 @@ TEST_F(BuiltinNetwork, SynapseDefaultsAndDelays) {
             EXPECT_EQ(s->m, s->w0);
             EXPECT_EQ(s->i, 1.0);
             EXPECT_EQ(s->l, -1.0);
-            EXPECT_EQ(s->countdown, 0);
+            EXPECT_EQ(network.countdown(*s), 0);
             if (s->w == 12.0)
                 ++unweighted;
             const bool self = s->target == c;

@@ -159,7 +159,8 @@ TEST_F(ReaderTest, TheFillStepGivesDefaultsAndLeavesTheRestUnset) {
     EXPECT_EQ(s.i, 1.0);
     EXPECT_EQ(s.m, -1.0);
     EXPECT_EQ(s.l, -1.0);
-    EXPECT_EQ(s.countdown, 0);
+    EXPECT_EQ(network.countdown(s), 0);
+    EXPECT_EQ(network.gaugeLevel(s), 0);
 }
 
 TEST_F(ReaderTest, DelayAndWeightLinesFillOnlyUnsetSynapses) {

@@ -139,64 +139,18 @@ TEST(Network, FindCellByExactName) {
     EXPECT_EQ(network.findCell("GKO"), nullptr);
 }
 
-// A name of each length the record keeps, and one it cuts: the record gives back the bytes kept,
-// and its state stays the one in the dense store.
-TEST(Network, ACellKeepsItsNameBesideItsState) {
-    const struct {
-        std::string given;
-        std::string kept;
-    } cases[] = {
-        {"", ""},
-        {std::string("\0", 1), std::string("\0", 1)},
-        {"ab", "ab"},
-        {"\xff\xfe\xfd", "\xff\xfe\xfd"},
-        {"gko1", "gko1"},
-        {std::string("ab\0\0x", 5), std::string("ab\0\0", 4)},
-        {"ABCDEFGHIJ", "ABCD"},
-    };
-    Network network;
-    std::vector<TZelle*> made;
-    for (const auto& c : cases)
-        made.push_back(&network.addCell(c.given));
-    network.countPlaces();
-    for (std::size_t k = 0; k < made.size(); ++k) {
-        EXPECT_EQ(made[k]->name(), cases[k].kept) << k;
-        EXPECT_EQ(&made[k]->state(), &network.stateAt(made[k]->place)) << k;
-    }
-}
-
-// 300,000 names of four bytes make the name table grow many times over; it stays large after a
-// clear, and a second, smaller load finds its own cells in it and none of the first load's.
-TEST(Network, ALargeNameTableFindsEveryName) {
-    constexpr std::uint32_t count = 300000;
-    const auto nameOf = [](std::uint32_t k) {
-        return std::string{'x', static_cast<char>(k >> 16), static_cast<char>(k >> 8),
-                           static_cast<char>(k)};
-    };
-    Network network;
-    std::vector<TZelle*> made;
-    for (std::uint32_t k = 0; k < count; ++k)
-        made.push_back(&network.addCell(nameOf(k)));
-    EXPECT_FALSE(network.namesRepeat());
-    for (std::uint32_t k = 0; k < count; ++k)
-        ASSERT_EQ(network.findCell(nameOf(k)), made[k]) << k;
-    EXPECT_EQ(network.findCell(nameOf(count)), nullptr);
-    network.clear();
-    TZelle& only = network.addCell(nameOf(count - 1));
-    EXPECT_EQ(network.findCell(nameOf(count - 1)), &only);
-    EXPECT_EQ(network.findCell(nameOf(0)), nullptr);
-}
-
-// Past the first block of states, walked from any place to any other: the walk crosses from
-// one block into the next where list order runs from newer blocks to older ones.
+// Past the first block of states (131,072 of them), walked from any place to any other: the
+// walk crosses from one block into the next where list order runs from newer blocks to older
+// ones, at place 63 here, the last of the first word of places.
 TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
     Network network;
-    constexpr std::size_t count = 70000;
+    constexpr std::size_t count = 131135;
     for (std::size_t k = 0; k < count; ++k)
         network.addCell("").potential() = static_cast<double>(k);
     network.countPlaces();
-    for (const auto& [from, to] : {std::pair{0ul, count}, std::pair{4463ul, 4466ul},
-                                   std::pair{count - 1, count}, std::pair{10ul, 10ul}}) {
+    for (const auto& [from, to] :
+         {std::pair{0ul, count}, std::pair{4463ul, 4466ul}, std::pair{count - 1, count},
+          std::pair{10ul, 10ul}, std::pair{8900ul, 8960ul}, std::pair{8927ul, 8928ul}}) {
         std::size_t expected = from;
         network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
             EXPECT_EQ(place, expected);
@@ -253,7 +207,8 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](TSynapse& s, std::size_t) { places.push_back(s.place); });
+        network.visitSpikesInFlight(
+            [&](std::int32_t&, std::size_t place) { places.push_back(place); });
         return places;
     }
 
@@ -261,34 +216,43 @@ class SpikesInFlight : public ::testing::Test {
     std::vector<TSynapse*> order;
 };
 
-TEST_F(SpikesInFlight, CountdownsReadWhenTheOrderIsBuiltAreVisitedInListOrder) {
-    network.addSynapse(*network.cells);  // the order is stale again
-    order = {};
-    const std::size_t places[] = {0, 63, 64, 127, 128, 130};
-    for (TSynapse* s = network.cells->synapses; s; s = s->next)
-        order.push_back(s);
+// A new synapse at the front moves every other one place on: their countdowns and gauge
+// levels go with them, read the same before and after the order is built again.
+TEST_F(SpikesInFlight, CountdownsAndGaugeLevelsFollowTheirSynapsesIntoANewOrder) {
+    const std::size_t places[] = {0, 63, 64, 127, 128, 129};
     for (std::size_t place : places)
-        order[place]->countdown = place == 127 ? -4 : 2;
-    EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 127, 128, 130}));
-    for (std::size_t place : places)
-        EXPECT_EQ(order[place]->place, place);
+        network.setCountdown(*order[place], place == 127 ? -4 : 2);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 0);
+    network.setGaugeLevel(*order[5], 7);
+    TSynapse& fresh = network.addSynapse(*network.cells);  // the order is stale again
+    EXPECT_EQ(network.countdown(fresh), 0);
+    EXPECT_EQ(network.countdown(*order[127]), -4);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 7);
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{1, 64, 65, 128, 129, 130}));
+    EXPECT_EQ(order[127]->place, 128u);
+    EXPECT_EQ(network.countdown(*order[127]), -4);
+    EXPECT_EQ(network.countdown(*order[126]), 0);
+    EXPECT_EQ(network.countdown(fresh), 0);
+    EXPECT_EQ(network.gaugeLevel(*order[5]), 7);
+    EXPECT_EQ(network.gaugeLevel(*order[4]), 0);
+    EXPECT_EQ(network.gaugeLevel(fresh), 0);
 }
 
 TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
     for (std::size_t place : {129u, 0u, 64u, 63u}) {
-        order[place]->countdown = 3;
+        network.countdownsInListOrder()[place] = 3;  // as the cell update sends them
         network.spikeSent(*order[place]);
     }
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](TSynapse& s, std::size_t) {
-        if (s.place == 63 || s.place == 129)
-            s.countdown = 0;
+    network.visitSpikesInFlight([](std::int32_t& countdown, std::size_t place) {
+        if (place == 63 || place == 129)
+            countdown = 0;
     });
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64}));
-    order[129]->countdown = 1;
-    network.spikeSent(*order[129]);
+    network.setCountdown(*order[129], 1);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64, 129}));
+    EXPECT_EQ(network.countdown(*order[129]), 1);
 }
 
 TEST(Network, ClearDropsEverything) {

@@ -47,8 +47,8 @@ void expectSameSynapses(const TZelle& a, const TZelle& b, const Network& na, con
                     same(x->m, y->m) && same(x->l, y->l))
             << a.name();
         EXPECT_EQ(x->d, y->d);
-        EXPECT_EQ(x->countdown, y->countdown);
-        EXPECT_EQ(x->gaugeLevel, y->gaugeLevel);
+        EXPECT_EQ(na.countdown(*x), nb.countdown(*y));
+        EXPECT_EQ(na.gaugeLevel(*x), nb.gaugeLevel(*y));
     }
     EXPECT_EQ(x == nullptr, y == nullptr) << a.name();
 }

@@ -187,11 +187,9 @@ class Reader {
         synapse.w = nextReal(buffer_, error_);
         synapse.d = nextInteger(buffer_, error_);
         synapse.w0 = synapse.w;
-        synapse.countdown = 0;
         synapse.i = unsetReal;
         synapse.m = unsetReal;
         synapse.l = unsetReal;
-        synapse.gaugeLevel = 0;
     }
 
     template <typename Visit>

@@ -160,7 +160,8 @@ std::string snapshot(const Simulation& simulation) {
         out << cell->name() << cell->potential() << ' ' << cell->refractoryLeft() << ' ' << cell->v
             << ' ' << cell->gaugeLevel << '\n';
         for (const TSynapse* s = cell->synapses; s != nullptr; s = s->next) {
-            out << s->w << ' ' << s->countdown << ' ' << s->gaugeLevel << '\n';
+            out << s->w << ' ' << simulation.network.countdown(*s) << ' '
+                << simulation.network.gaugeLevel(*s) << '\n';
         }
     }
     return out.str();

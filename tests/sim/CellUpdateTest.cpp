@@ -39,12 +39,12 @@ class CellUpdate : public ::testing::Test {
 TEST_F(CellUpdate, APotentialAtTheThresholdFires) {
     TZelle& c = cell("A");
     TSynapse& out = synapse(c, c, 12, 2);
-    out.countdown = 2;  // a spike in flight is replaced
+    sim.network.setCountdown(out, 2);  // a spike in flight is replaced
     c.potential() = 50;
     sim.updateCells();
     EXPECT_EQ(c.potential(), 0.0);
     EXPECT_EQ(c.refractoryLeft(), 4);
-    EXPECT_EQ(out.countdown, 3);
+    EXPECT_EQ(sim.network.countdown(out), 3);
 }
 
 TEST_F(CellUpdate, ASilentCellDecaysAlsoWhenNegative) {
@@ -206,7 +206,7 @@ TEST_F(CellUpdate, AHugeDelayWrapsTheCountdown) {
     TSynapse& out = synapse(c, c, 1, 2147483647);
     c.potential() = 50;
     sim.updateCells();
-    EXPECT_EQ(out.countdown, -2147483647 - 1);
+    EXPECT_EQ(sim.network.countdown(out), -2147483647 - 1);
 }
 
 TEST_F(CellUpdate, AnEmptyListIsOnlyThePause) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "RecordingHooks.h"
@@ -73,6 +74,58 @@ TEST_F(RestingTarget, ATargetWhoseDecayFlipsTheSignOfZeroNeverRests) {
     EXPECT_FALSE(std::signbit(potentials[1]));
     EXPECT_EQ(potentials[2], 20);
     EXPECT_EQ(potentials[3], -10);
+}
+
+// A cell that only decays (below its threshold, past its refractory period, v and weights
+// fixed) takes the short update; its potential and whether it rests must come out as the full
+// update gives them, also for values at the edges of the number range.
+TEST(DecayOnly, PotentialAndRestAsTheFullUpdateGivesThem) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double tiniest = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        double potential, s, a;
+        double after;  // the potential after one update
+        bool rests;    // passed over by the next update
+    };
+    const Case cases[] = {
+        {40, 50, 0.5, 20, false},
+        {0, 50, 0.92, 0, true},
+        {-8, 50, 0.25, -2, false},
+        {tiniest, 50, 0.92, tiniest, true},  // 0.92 of the smallest step rounds back to it
+        {tiniest, 50, 0.4, 0, true},         // 0.4 of it rounds to 0
+        {30, 50, 2, 60, false},              // above the threshold now: fires next time
+        {-0.0, 50, -1, 0, false},            // the sign of 0 flips every cycle
+        {inf, nan, 0.5, inf, true},          // inf >= NaN is false: it never fires
+        {nan, 50, 0.5, nan, true},
+        {-inf, -1, 0.5, -inf, true},
+    };
+    for (const Case& c : cases) {
+        RecordingHooks hooks;
+        Simulation sim(hooks, {}, {});
+        sim.settings.speed = -1;
+        TZelle& cell = sim.network.addCell("A");
+        cell.s = c.s;
+        cell.a = c.a;
+        cell.r = 4;
+        cell.v = cell.vRest = cell.h = 0;
+        cell.g = 1;
+        cell.potential() = c.potential;
+        markFixedCells(sim.network);
+        sim.updateCells();
+        EXPECT_TRUE(std::isnan(c.after)
+                        ? std::isnan(cell.potential())
+                        : cell.potential() == c.after &&
+                              std::signbit(cell.potential()) == std::signbit(c.after))
+            << c.potential << " times " << c.a << " gave " << cell.potential();
+        EXPECT_EQ(cell.refractoryLeft(), 0);
+        bool visited = false;
+        sim.network.visitAwakeStates(0, 1, false, [&](CellState&, std::size_t) {
+            visited = true;
+            return false;
+        });
+        EXPECT_EQ(!visited, c.rests) << c.potential << " times " << c.a;
+    }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(Cycle, StepsComeInTheirOrder) {
     hooks.stimulated = sim.network.findCell("A");
     sim.network.findCell("C")->refractoryLeft() = 1;
     sim.network.findCell("B")->refractoryLeft() = 1;
-    sim.network.findCell("B")->synapses->countdown = 1;
+    sim.network.setCountdown(*sim.network.findCell("B")->synapses, 1);
     hooks.events.clear();
     sim.runCycle();
     EXPECT_EQ(hooks.events,

@@ -32,7 +32,7 @@ class Transmission : public ::testing::Test {
         s.w = s.w0 = s.m = w;
         s.d = 2;
         s.i = 1;
-        s.countdown = countdown;
+        sim.network.setCountdown(s, countdown);
         return s;
     }
 
@@ -50,7 +50,7 @@ TEST_F(Transmission, ASpikeFiredWithDelayTwoArrivesInTheSecondCycleAfter) {
     const double potentials[] = {0, 0, 12};
     for (std::size_t k = 0; k < 3; ++k) {
         sim.transmitSpikes();
-        EXPECT_EQ(y.countdown, countdowns[k]) << k;
+        EXPECT_EQ(sim.network.countdown(y), countdowns[k]) << k;
         EXPECT_EQ(target.potential(), potentials[k]) << k;
     }
 }
@@ -63,7 +63,7 @@ TEST_F(Transmission, ASpikeAtARefractoryTargetIsLost) {
     y.m = 20;
     target.v = 1;
     sim.transmitSpikes();
-    EXPECT_EQ(y.countdown, 0);
+    EXPECT_EQ(sim.network.countdown(y), 0);
     EXPECT_EQ(y.w, 12.0);
     EXPECT_EQ(target.potential(), 3.0);
 }
@@ -136,19 +136,19 @@ TEST_F(Transmission, NegativeDelaysNeverDeliver) {
     negative.d = -2;
     source.potential() = 50;
     sim.updateCells();
-    EXPECT_EQ(unset.countdown, 0);
-    EXPECT_EQ(negative.countdown, -1);
+    EXPECT_EQ(sim.network.countdown(unset), 0);
+    EXPECT_EQ(sim.network.countdown(negative), -1);
     sim.transmitSpikes();
     sim.transmitSpikes();
-    EXPECT_EQ(unset.countdown, 0);
-    EXPECT_EQ(negative.countdown, -3);
+    EXPECT_EQ(sim.network.countdown(unset), 0);
+    EXPECT_EQ(sim.network.countdown(negative), -3);
     EXPECT_EQ(target.potential(), 0.0);
 }
 
 TEST_F(Transmission, TheLowestCountdownWrapsAround) {
     TSynapse& y = spike(cell("S"), cell("T"), 1, -2147483647 - 1);
     sim.transmitSpikes();
-    EXPECT_EQ(y.countdown, 2147483647);
+    EXPECT_EQ(sim.network.countdown(y), 2147483647);
 }
 
 TEST_F(Transmission, OneDrawPerTravellingSpike) {
@@ -179,7 +179,7 @@ TEST_F(Transmission, DrawsFallAsInAWalkOverEverySynapse) {
     sim.updateCells();
     std::vector<std::int32_t> expected;
     for (const TSynapse* y : sim.network.synapsesInListOrder())
-        expected.push_back(y->countdown);
+        expected.push_back(sim.network.countdown(*y));
     Random walk;
     for (int cycle = 0; cycle < 12; ++cycle) {
         sim.transmitSpikes();
@@ -191,7 +191,7 @@ TEST_F(Transmission, DrawsFallAsInAWalkOverEverySynapse) {
         }
         std::vector<std::int32_t> actual;
         for (const TSynapse* y : sim.network.synapsesInListOrder())
-            actual.push_back(y->countdown);
+            actual.push_back(sim.network.countdown(*y));
         ASSERT_EQ(actual, expected) << "cycle " << cycle;
     }
 }
@@ -201,7 +201,7 @@ TEST_F(Transmission, ANegativePercentageHoldsEverySpike) {
     TSynapse& y = spike(cell("S"), cell("T"), 1, 3);
     for (int k = 0; k < 10; ++k)
         sim.transmitSpikes();
-    EXPECT_EQ(y.countdown, 3);
+    EXPECT_EQ(sim.network.countdown(y), 3);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(HostileValues, EveryDrawingStaysDefined) {
         for (std::size_t j = 0; j < cells.size(); ++j) {
             TSynapse& syn = rig.synapse(*cells[i], cells[j], values[j].w);
             syn.w0 = values[i].w;
-            syn.gaugeLevel = small;
+            rig.simulation.network.setGaugeLevel(syn, small);
         }
         rig.synapse(*cells[i], nullptr, 1.0);
     }
@@ -60,7 +60,9 @@ TEST(HostileValues, EveryDrawingStaysDefined) {
         for (TSynapse* s = c->synapses; s != nullptr; s = s->next) {
             if (s->target == nullptr)
                 continue;
-            EXPECT_TRUE(s->gaugeLevel == small || (s->gaugeLevel >= 0 && s->gaugeLevel <= 13));
+            EXPECT_TRUE(rig.simulation.network.gaugeLevel(*s) == small ||
+                        (rig.simulation.network.gaugeLevel(*s) >= 0 &&
+                         rig.simulation.network.gaugeLevel(*s) <= 13));
         }
     }
     // The last gauge leaves the pen as it drew; everything else is at rest.

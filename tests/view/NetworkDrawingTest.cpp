@@ -47,7 +47,7 @@ TEST_F(BuiltinDrawing, SynapseGkoToPnp) {
     EXPECT_EQ(canvas.Pixels(93, 34), clWhite);
     EXPECT_EQ(canvas.Pixels(98, 33), clWhite);  // row 11 stays empty
     EXPECT_EQ(canvas.Pixels(92, 38), clRed);    // the diameter, row 6
-    EXPECT_EQ(synapseTo("gko", "pnp").gaugeLevel, 11);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(synapseTo("gko", "pnp")), 11);
 }
 
 TEST_F(BuiltinDrawing, SelfConnectionRingOfSnp) {
@@ -58,7 +58,7 @@ TEST_F(BuiltinDrawing, SelfConnectionRingOfSnp) {
     // Its right edge at x = 189 lies outside the disc (columns 154 to 185).
     EXPECT_GT(countColour(canvas, {189, 44, 190, 54}, clBlack), 0);
     EXPECT_EQ(countOther(canvas, {190, 40, 191, 55}, clWhite), 0);
-    EXPECT_EQ(synapseTo("snp", "snp").gaugeLevel, 0);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(synapseTo("snp", "snp")), 0);
 }
 
 TEST_F(BuiltinDrawing, InhibitorySynapseNnpToSnpShowsTheLetterN) {
@@ -70,7 +70,7 @@ TEST_F(BuiltinDrawing, InhibitorySynapseNnpToSnpShowsTheLetterN) {
     EXPECT_EQ(canvas.Pixels(182, 74), clWhite);
     EXPECT_EQ(canvas.Pixels(183, 76), clWhite);
     EXPECT_EQ(canvas.Pixels(184, 77), clWhite);
-    EXPECT_EQ(synapseTo("nnp", "snp").gaugeLevel, 0);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(synapseTo("nnp", "snp")), 0);
 }
 
 TEST_F(BuiltinDrawing, CellsWithoutPositionAreNotDrawn) {
@@ -125,7 +125,7 @@ TEST(RedrawNetwork, ChangesNoSimulatedQuantity) {
         for (TZelle* c = rig.simulation.network.cells; c != nullptr; c = c->next) {
             cells.push_back({c->potential(), c->v, c->refractoryLeft(), c->gaugeLevel});
             for (TSynapse* s = c->synapses; s != nullptr; s = s->next)
-                synapses.push_back({s->w, s->countdown});
+                synapses.push_back({s->w, rig.simulation.network.countdown(*s)});
         }
     };
     std::vector<CellState> cellsBefore, cellsAfter;
@@ -159,12 +159,12 @@ class SmallDrawing : public ::testing::Test {
 TEST_F(SmallDrawing, SelfConnectionIsARingWithAClearBrushAndKeepsItsLevel) {
     TZelle& a = rig.cell("snp", 2, 20);
     TSynapse& self = rig.synapse(a, &a, 12.0);
-    self.gaugeLevel = 5;
+    rig.simulation.network.setGaugeLevel(self, 5);
     rig.view.drawNetwork();
     EXPECT_GT(countColour(canvas, {166, 34, 184, 35}, clBlack), 0);
     // Inside the ring and above the cell's disc, the ground shows through.
     EXPECT_EQ(countOther(canvas, {170, 36, 180, 39}, clYellow), 0);
-    EXPECT_EQ(self.gaugeLevel, 5);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(self), 5);
     expectResting(canvas);
 }
 
@@ -193,13 +193,13 @@ TEST_F(SmallDrawing, DrawingStartsTheWeightGaugeFromItsStoredLevelRedrawFromZero
     TSynapse& s = rig.synapse(a, &b, 49.0);
     s.w0 = 12.0;
     // Stored level 13 and weight 49: the gauge falls to 11 and paints its rows white.
-    s.gaugeLevel = 13;
+    rig.simulation.network.setGaugeLevel(s, 13);
     rig.view.drawNetwork();
     EXPECT_EQ(countColour(canvas, {123, 103, 137, 117}, clRed), 0);
-    EXPECT_EQ(s.gaugeLevel, 11);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(s), 11);
     // The redraw takes the initial weight 12: level 2, painted from 0, so row 1 only.
     rig.view.redrawNetwork();
-    EXPECT_EQ(s.gaugeLevel, 2);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(s), 2);
     EXPECT_EQ(countColour(canvas, {123, 103, 137, 117}, clRed), 6);
     EXPECT_EQ(countColour(canvas, {127, 115, 133, 116}, clRed), 6);
 }
@@ -239,10 +239,10 @@ TEST_F(SmallDrawing, CellsWithOnlyARowOrOnlyAColumn) {
 TEST_F(SmallDrawing, SynapseWithoutTargetIsSkipped) {
     TZelle& a = rig.cell("a", 5, 5);
     TSynapse& lost = rig.synapse(a, nullptr, 12.0);
-    lost.gaugeLevel = 3;
+    rig.simulation.network.setGaugeLevel(lost, 3);
     rig.view.drawNetwork();
     rig.view.redrawNetwork();
-    EXPECT_EQ(lost.gaugeLevel, 3);
+    EXPECT_EQ(rig.simulation.network.gaugeLevel(lost), 3);
     // Only the cell's disc and the top bar are painted.
     EXPECT_EQ(countOther(canvas, {0, 19, 400, 300}, clYellow),
               countOther(canvas, {34, 94, 66, 126}, clYellow));
