@@ -1,5 +1,6 @@
 // Figures of 730,000 cells (10,000 copies of the built-in network): loading and building their
 // records, in time and peak memory per cell, and their cycle per cell on one thread and eight.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +34,11 @@ double statusBytes(const char* name) {
     return 0;
 }
 
-// The peak of resident memory starts again from what is resident now.
+// The peak of resident memory starts again from what is resident now. Heap freed before (the
+// generator's text, an earlier load) goes back to the system first: a load that reused it
+// would not show in the peak.
 void resetPeak() {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

@@ -1,7 +1,12 @@
 // The tables of names by length: linear probing from a Fibonacci hash of the packed bytes.
 #include "model/NameIndex.h"
 
+#include <algorithm>
 #include <bit>
+#include <new>
+#include <utility>
+
+#include "model/LargePages.h"
 
 namespace zn {
 
@@ -76,15 +81,16 @@ void NameIndex::Table::prefetch(std::uint32_t key) const {
 }
 
 void NameIndex::Table::clear() {
-    slots_.assign(slots_.size(), Slot{});
+    std::fill_n(slots_.data(), slots_.size(), Slot{});
     used_ = 0;
 }
 
 void NameIndex::Table::grow() {
-    std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
+    Slots old(slots_.empty() ? 64 : slots_.size() * 2);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
+    for (std::size_t j = 0; j < old.size(); ++j) {
+        const Slot& slot = old[j];
         if (slot.cell == 0)
             continue;
         std::size_t k = home(slot.key);
@@ -92,6 +98,32 @@ void NameIndex::Table::grow() {
             k = (k + 1) & mask;
         slots_[k] = slot;
     }
+}
+
+NameIndex::Table::Slots::Slots(std::size_t count) : size_(count) {
+    const std::size_t bytes = count * sizeof(Slot);
+    if (bytes >= largePageBytes && bytes % largePageBytes == 0) {
+        // Mapped memory comes filled with zeros: every slot empty.
+        data_ = static_cast<Slot*>(allocateLargePages(bytes));
+        if (!data_)
+            throw std::bad_alloc();
+        mapped_ = true;
+    } else {
+        data_ = new Slot[count]();
+    }
+}
+
+NameIndex::Table::Slots::~Slots() {
+    if (mapped_)
+        freeLargePages(data_, size_ * sizeof(Slot));
+    else
+        delete[] data_;
+}
+
+void NameIndex::Table::Slots::swap(Slots& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
 }
 
 }  // namespace zn

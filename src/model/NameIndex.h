@@ -40,10 +40,33 @@ class NameIndex {
             std::uint32_t key = 0;
             std::uint32_t cell = 0;  // the cell's number + 1; 0: empty
         };
+        // The slots, all empty at first. From a large page up they are mapped from the system
+        // and given back whole when the table grows: freed to the heap, the old tables of a
+        // large load would stay resident beside the new one.
+        class Slots {
+          public:
+            Slots() = default;
+            explicit Slots(std::size_t count);
+            Slots(const Slots&) = delete;
+            Slots& operator=(const Slots&) = delete;
+            ~Slots();
+            void swap(Slots& other) noexcept;
+
+            std::size_t size() const { return size_; }
+            bool empty() const { return size_ == 0; }
+            Slot* data() { return data_; }
+            Slot& operator[](std::size_t k) { return data_[k]; }
+            const Slot& operator[](std::size_t k) const { return data_[k]; }
+
+          private:
+            Slot* data_ = nullptr;
+            std::size_t size_ = 0;
+            bool mapped_ = false;
+        };
         std::size_t home(std::uint32_t key) const;
         void grow();
 
-        std::vector<Slot> slots_;
+        Slots slots_;
         std::size_t used_ = 0;
     };
 
