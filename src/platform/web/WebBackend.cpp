@@ -167,19 +167,10 @@ EM_JS(void, znCursor, (int shape), {
     Module.canvas.style.cursor = shape == -11 ? "wait" : shape == -21 ? "pointer" : "default";
 });
 
-// The boxes (left, top, width, height), their RGBA bytes one after the other, onto the canvas.
-// (A dirty box of putImageData would spare the packing, but Chromium copies the whole image.)
-EM_JS(void, znPut, (const std::uint8_t* rgba, const int* boxes, int count), {
-    const context = Module.zn.context;
-    let at = rgba;
-    for (let k = 0; k < count; ++k) {
-        const b = (boxes >> 2) + 4 * k;
-        const width = HEAP32[b + 2];
-        const height = HEAP32[b + 3];
-        const bytes = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
-        context.putImageData(new ImageData(bytes, width, height), HEAP32[b], HEAP32[b + 1]);
-        at += width * height * 4;
-    }
+// A box's RGBA bytes, row after row, onto the canvas at its place.
+EM_JS(void, znPut, (const std::uint8_t* rgba, int x, int y, int width, int height), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.zn.context.putImageData(new ImageData(bytes, width, height), x, y);
 });
 
 // Whether the browser is due to paint its next frame: a frame's time (at 60 Hz) has passed
@@ -311,22 +302,25 @@ void WebBackend::stage(const Canvas& canvas, const Rect& box) {
     staged_.add(area);
 }
 
+// Each box goes as an image of its own: putImageData's dirty box would spare the packing, but
+// Chromium copies the whole image for it. Boxes as wide as the picture need no packing.
 void WebBackend::flush() {
-    const std::vector<Rect> boxes = staged_.take();
-    if (boxes.empty())
-        return;
-    boxes_.clear();
-    packed_.clear();
-    for (const Rect& box : boxes) {
-        boxes_.insert(boxes_.end(), {box.left, box.top, box.width(), box.height()});
+    for (const Rect& box : staged_.take()) {
+        const std::uint8_t* first =
+            rgba_.data() + (static_cast<std::size_t>(box.top) * stagedWidth_ + box.left) * 4;
+        if (box.width() == stagedWidth_) {
+            znPut(first, box.left, box.top, box.width(), box.height());
+            continue;
+        }
         const std::size_t rowBytes = static_cast<std::size_t>(box.width()) * 4;
-        for (int y = box.top; y < box.bottom; ++y) {
-            const std::uint8_t* row =
-                rgba_.data() + (static_cast<std::size_t>(y) * stagedWidth_ + box.left) * 4;
+        const std::size_t stride = static_cast<std::size_t>(stagedWidth_) * 4;
+        packed_.clear();
+        for (int y = 0; y < box.height(); ++y) {
+            const std::uint8_t* row = first + static_cast<std::size_t>(y) * stride;
             packed_.insert(packed_.end(), row, row + rowBytes);
         }
+        znPut(packed_.data(), box.left, box.top, box.width(), box.height());
     }
-    znPut(packed_.data(), boxes_.data(), static_cast<int>(boxes.size()));
 }
 
 void WebBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
