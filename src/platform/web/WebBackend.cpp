@@ -174,8 +174,8 @@ EM_JS(void, znPut, (const std::uint8_t* rgba, int x, int y, int width, int heigh
 });
 
 // Whether the browser is due to paint its next frame: a frame's time (at 60 Hz) has passed
-// since the start of the latest frame the page saw. A faster display then paints only every
-// other frame during a run; a page that paints no frames is always due.
+// since the start of the latest frame the page saw. A faster display then shows about 60 of its
+// frames a second during a run; a page that paints no frames is always due.
 EM_JS(int, znFrameDue, (), {
     return performance.now() - Module.zn.frame >= 1000 / 60 ? 1 : 0;
 });

@@ -60,8 +60,7 @@ class WebBackend : public Backend {
     int stagedWidth_ = 0;
     int stagedHeight_ = 0;
     ChangedArea staged_;
-    std::vector<int> boxes_;            // the staged boxes for the page: left, top, width, height
-    std::vector<std::uint8_t> packed_;  // their pixels, box after box
+    std::vector<std::uint8_t> packed_;  // one staged box's pixels, row after row
     std::deque<Event> pending_;
     std::optional<TCursor> shown_;
     int width_ = 0;
