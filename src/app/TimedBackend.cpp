@@ -2,8 +2,8 @@
 // time so that a caller can measure from the moment it started the program.
 #include "app/TimedBackend.h"
 
-#include <fstream>
-#include <string>
+#include <cstdlib>
+#include <cstring>
 
 namespace zn {
 
@@ -16,7 +16,7 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-TimedBackend::TimedBackend(std::unique_ptr<Backend> inner, std::ostream& out)
+TimedBackend::TimedBackend(std::unique_ptr<Backend> inner, std::FILE* out)
     : inner_(std::move(inner)), out_(out) {}
 
 TimedBackend::~TimedBackend() {
@@ -45,9 +45,10 @@ void TimedBackend::noteFirstPresent() {
         return;
     firstPresented_ = true;
     const auto since = std::chrono::system_clock::now().time_since_epoch();
-    out_ << "first_present_epoch_us: "
-         << std::chrono::duration_cast<std::chrono::microseconds>(since).count() << " us"
-         << std::endl;
+    std::fprintf(out_, "first_present_epoch_us: %lld us\n",
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::microseconds>(since).count()));
+    std::fflush(out_);
 }
 
 std::optional<Event> TimedBackend::nextEvent() {
@@ -69,14 +70,16 @@ std::optional<Event> TimedBackend::nextEvent() {
 void TimedBackend::endRun() {
     running_ = false;
     const double run = millisecondsSince(runStart_);
-    out_ << "run_ms: " << run << " ms" << std::endl;
-    out_ << "run_presents: " << runPresents_ << std::endl;
-    out_ << "run_present_ms: " << std::chrono::duration<double, std::milli>(runPresentTime_).count()
-         << " ms" << std::endl;
-    out_ << "run_present_pixels: " << runPresentPixels_ << std::endl;
+    // %g is the default format of a stream's numbers.
+    std::fprintf(out_, "run_ms: %g ms\n", run);
+    std::fprintf(out_, "run_presents: %ld\n", runPresents_);
+    std::fprintf(out_, "run_present_ms: %g ms\n",
+                 std::chrono::duration<double, std::milli>(runPresentTime_).count());
+    std::fprintf(out_, "run_present_pixels: %lld\n", runPresentPixels_);
     // The pauses the run itself made: whatever slows the processor slows them as well.
-    out_ << "pacing_ms: " << std::chrono::duration<double, std::milli>(pauses_).count() << " ms"
-         << std::endl;
+    std::fprintf(out_, "pacing_ms: %g ms\n",
+                 std::chrono::duration<double, std::milli>(pauses_).count());
+    std::fflush(out_);
 }
 
 void TimedBackend::halt(int code) {
@@ -88,12 +91,16 @@ void TimedBackend::reportMemory() {
     if (memoryReported_)
         return;
     memoryReported_ = true;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            out_ << "peak_rss_kb: " << std::stol(line.substr(6)) << " kB" << std::endl;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::fprintf(out_, "peak_rss_kb: %ld kB\n", std::strtol(line + 6, nullptr, 10));
     }
+    std::fclose(status);
+    std::fflush(out_);
 }
 
 }  // namespace zn

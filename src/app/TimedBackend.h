@@ -3,8 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
-#include <ostream>
 
 #include "platform/Backend.h"
 
@@ -13,7 +13,8 @@ namespace zn {
 // Passes everything through unchanged; it only looks at the times of presents and key events.
 class TimedBackend : public Backend {
   public:
-    TimedBackend(std::unique_ptr<Backend> inner, std::ostream& out);
+    // Writes its lines to out (a stream of stdio, which the browser build has without iostream).
+    TimedBackend(std::unique_ptr<Backend> inner, std::FILE* out);
     ~TimedBackend() override;
 
     Rect usableBounds() override { return inner_->usableBounds(); }
@@ -42,7 +43,7 @@ class TimedBackend : public Backend {
     void reportMemory();
 
     std::unique_ptr<Backend> inner_;
-    std::ostream& out_;
+    std::FILE* out_;
     bool firstPresented_ = false;
     bool running_ = false;
     Clock::time_point runStart_;

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -397,11 +398,22 @@ void Canvas::drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, c
 // Names and numbers are mostly written again over the same text: the text counts as a change
 // only where it changed the pixels, so an unchanged name costs the presentation nothing.
 void Canvas::TextOut(int x, int y, std::string_view text) {
+    const TextCheck check = checkText(x, y, text);
+    if (check == TextCheck::unchanged)
+        return;
     const Rect reach = textReach(x, y, text).intersected(clip_);
-    before_.clear();
-    for (int row = reach.top; row < reach.bottom; ++row) {
-        const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
-        before_.insert(before_.end(), p + reach.left, p + reach.right);
+    if (check == TextCheck::changed) {
+        writeText(x, y, text);
+        mark(reach);
+        return;
+    }
+    // Sized once and copied row by row: a name is written once a cycle for every cell.
+    const auto width = static_cast<std::size_t>(reach.width());
+    before_.resize(width * static_cast<std::size_t>(reach.height()));
+    std::uint32_t* saved = before_.data();
+    for (int row = reach.top; row < reach.bottom; ++row, saved += width) {
+        std::copy_n(pixels_.data() + static_cast<std::size_t>(row) * width_ + reach.left, width,
+                    saved);
     }
     writeText(x, y, text);
     const std::uint32_t* old = before_.data();
@@ -412,6 +424,63 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
             return;
         }
     }
+}
+
+// Told without writing where the text's cells lie clean in the clip, the brush is solid and
+// every glyph lies inside the cells, apart from the glyphs before it: writeText then fills the
+// cells with the paper and every glyph pixel with the ink, each pixel once. Nothing changes if
+// and only if every glyph pixel has the ink and the cells hold as many paper pixels as they have
+// pixels without a glyph (the glyph pixels, holding the ink, hold no paper).
+Canvas::TextCheck Canvas::checkText(int x, int y, std::string_view text) const {
+    FontSize& size = face();
+    const int cell = Font.Height > 0 ? Font.Height : size.cellHeight();
+    const std::uint32_t ink = toWord(Font.Color);
+    const std::uint32_t paper = toWord(Brush.Color);
+    if (Brush.Style != bsSolid || ink == paper)
+        return TextCheck::unknown;
+    const Rect cells = cellsBox(x, y, cell, text);
+    if (cells.empty() || !clean(cells))
+        return TextCheck::unknown;
+    long long glyphPixels = 0;
+    if (glyphsShow(y)) {
+        long long cx = x;
+        long long inkedUpTo = LLONG_MIN;  // the right edge of the glyphs so far
+        for (char ch : text) {
+            // The glyphs writeText draws (drawGlyph passes over those beyond the clip).
+            if (cx > static_cast<long long>(clip_.right) + 64)
+                break;
+            const Glyph& g = size.byte(static_cast<unsigned char>(ch));
+            const long long gx = cx + g.left;
+            const long long gy = static_cast<long long>(y) + g.top;
+            const bool drawn = cx + g.advance > clip_.left - 64 && g.width > 0 && g.rows > 0 &&
+                               gx < clip_.right && gx + g.width > clip_.left && gy < clip_.bottom &&
+                               gy + g.rows > clip_.top;
+            cx += g.advance;
+            if (!drawn)
+                continue;
+            if (gx < cells.left || gx + g.width > cells.right || gy < cells.top ||
+                gy + g.rows > cells.bottom || gx < inkedUpTo) {
+                return TextCheck::unknown;
+            }
+            inkedUpTo = gx + g.width;
+            const std::uint32_t* origin = pixels_.data() + static_cast<std::size_t>(gy) * width_ +
+                                          static_cast<std::size_t>(gx);
+            for (const Glyph::Run& run : g.runs) {
+                const std::uint32_t* p =
+                    origin + static_cast<std::size_t>(run.row) * width_ + run.col;
+                if (std::any_of(p, p + run.length, [ink](std::uint32_t w) { return w != ink; }))
+                    return TextCheck::changed;
+                glyphPixels += run.length;
+            }
+        }
+    }
+    long long paperPixels = 0;
+    for (int row = cells.top; row < cells.bottom; ++row) {
+        const std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(row) * width_;
+        paperPixels += std::count(p + cells.left, p + cells.right, paper);
+    }
+    const long long area = static_cast<long long>(cells.width()) * cells.height();
+    return paperPixels == area - glyphPixels ? TextCheck::unchanged : TextCheck::changed;
 }
 
 // Every pixel writeText can touch: its row of cells and the box of every glyph it draws.

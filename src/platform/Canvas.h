@@ -95,6 +95,9 @@ class Canvas {
     void brushSpan(int y, long long x0, long long x1, bool checked);
     void drawGlyph(const Glyph& g, long long x, int y, std::uint32_t word, const Rect& limit);
     Rect textReach(int x, int y, std::string_view text) const;
+    // Whether writing the text would change pixels, where that can be told without writing.
+    enum class TextCheck { unchanged, changed, unknown };
+    TextCheck checkText(int x, int y, std::string_view text) const;
     Rect cellsBox(int x, int y, int cell, std::string_view text) const;
     bool glyphsShow(int y) const;
     void writeText(int x, int y, std::string_view text);

@@ -3,8 +3,9 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace zn {
 
@@ -21,15 +22,21 @@ std::uint64_t physicalMemory() {
 }  // namespace
 
 std::uint64_t availableMemory() {
-    std::ifstream info("/proc/meminfo");
-    std::string key;
+    // Read through stdio: the browser build has it without the weight of iostream.
+    std::FILE* info = std::fopen("/proc/meminfo", "r");
+    if (info == nullptr)
+        return physicalMemory();
+    char line[256];
+    constexpr char key[] = "MemAvailable:";
+    bool found = false;
     std::uint64_t kilobytes = 0;
-    std::string unit;
-    while (info >> key >> kilobytes >> unit) {
-        if (key == "MemAvailable:")
-            return kilobytes * 1024;
+    while (!found && std::fgets(line, sizeof line, info) != nullptr) {
+        found = std::strncmp(line, key, sizeof key - 1) == 0;
+        if (found)
+            kilobytes = std::strtoull(line + sizeof key - 1, nullptr, 10);
     }
-    return physicalMemory();
+    std::fclose(info);
+    return found ? kilobytes * 1024 : physicalMemory();
 }
 
 }  // namespace zn

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Events.h"
 #include "platform/Fonts.h"
 
 namespace zn {
@@ -559,6 +561,54 @@ TEST_F(CanvasTest, TextCountsAsChangedOnlyWhereItChangedPixels) {
         EXPECT_EQ(changed, step.changes) << step.what;
         EXPECT_EQ(!boxes.empty(), step.changes) << step.what;
     }
+}
+
+// A name written again over itself with one pixel of its cells disturbed puts that pixel back
+// and presents it, whether the pixel was ink or paper and whatever it became; with nothing
+// disturbed it presents nothing.
+TEST_F(CanvasTest, TextWrittenAgainPutsBackEveryPixelOfItsCells) {
+    c().TextOut(20, 30, "AB");
+    const std::vector<Rect> written = c().takeChanged();
+    ASSERT_EQ(written.size(), 1u);
+    const Rect box = written[0];
+    const std::vector<std::uint32_t> picture(c().data(), c().data() + 200 * 120);
+    // The first pixel of the box, in reading order, with the colour given.
+    const auto first = [&](TColor colour) {
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (c().Pixels(x, y) == colour)
+                    return Point{x, y};
+            }
+        }
+        ADD_FAILURE() << "no pixel of that colour";
+        return Point{box.left, box.top};
+    };
+    const Point paper = first(clWhite);
+    const Point ink = first(clBlack);
+    struct Case {
+        const char* what;
+        Point at;
+        TColor becomes;
+    };
+    const Case cases[] = {
+        {"paper inked", paper, clBlack},
+        {"paper turned blue", paper, clBlue},
+        {"ink papered", ink, clWhite},
+        {"ink turned blue", ink, clBlue},
+    };
+    for (const Case& k : cases) {
+        c().fillRect({k.at.x, k.at.y, k.at.x + 1, k.at.y + 1}, k.becomes);
+        c().takeChanged();
+        c().TextOut(20, 30, "AB");
+        const std::vector<Rect> boxes = c().takeChanged();
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), c().data())) << k.what;
+        bool covered = false;
+        for (const Rect& b : boxes)
+            covered = covered || b.contains(k.at.x, k.at.y);
+        EXPECT_TRUE(covered) << k.what;
+    }
+    c().TextOut(20, 30, "AB");
+    EXPECT_TRUE(c().takeChanged().empty());
 }
 
 TEST_F(CanvasTest, ResizeKeepsWhatFitsAndWhitensTheRest) {

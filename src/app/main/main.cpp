@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<zn::Backend> backend = std::make_unique<zn::SdlBackend>();
         zn::TimedBackend* timed = nullptr;
         if (std::getenv("ZELLNETZ_TIMING") != nullptr) {
-            auto wrapper = std::make_unique<zn::TimedBackend>(std::move(backend), std::cerr);
+            auto wrapper = std::make_unique<zn::TimedBackend>(std::move(backend), stderr);
             timed = wrapper.get();
             backend = std::move(wrapper);
         }

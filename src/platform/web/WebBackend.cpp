@@ -20,8 +20,9 @@ enum PageEvent { pageKey = 0, pageDown = 1, pageUp = 2, pageMove = 3, pageResize
 // Room for the UTF-8 of one key name: a key that types text names one character.
 constexpr int keyRoom = 16;
 
-// Each yield costs Asyncify's unwind and rewind and a task of the browser's; a few a frame
-// (a frame lasts 16.7 ms) keep the page as responsive and its frames as frequent.
+// Each yield costs Asyncify's unwind and rewind and a task of the browser's. The program yields
+// when the browser's next frame is due; where the browser paints no frames (a hidden page), at
+// this interval, which keeps timers and input going.
 constexpr std::chrono::milliseconds yieldInterval{4};
 
 }  // namespace
@@ -34,7 +35,8 @@ constexpr std::chrono::milliseconds yieldInterval{4};
 // canvas, where the right button is a command.
 EM_JS(void, znInstall, (), {
     const canvas = Module.canvas;
-    const zn = {queue : [], wake : null, pointer : null, ended : false, waiting : false};
+    const zn = {queue : [], wake : null, pointer : null, ended : false, waiting : false,
+                frame : 0, frameAsked : false};
     Module.zn = zn;
     const asked = new URLSearchParams(location.search).get("size") || "";
     const sized = /^([0-9]{1,4})x([0-9]{1,4})/.exec(asked);
@@ -165,9 +167,17 @@ EM_JS(void, znCursor, (int shape), {
     Module.canvas.style.cursor = shape == -11 ? "wait" : shape == -21 ? "pointer" : "default";
 });
 
+// A box's RGBA bytes, row after row, onto the canvas at its place.
 EM_JS(void, znPut, (const std::uint8_t* rgba, int x, int y, int width, int height), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Module.zn.context.putImageData(new ImageData(bytes, width, height), x, y);
+});
+
+// Whether the browser is due to paint its next frame: a frame's time (at 60 Hz) has passed
+// since the start of the latest frame the page saw. A faster display then shows about 60 of its
+// frames a second during a run; a page that paints no frames is always due.
+EM_JS(int, znFrameDue, (), {
+    return performance.now() - Module.zn.frame >= 1000 / 60 ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, znNextEvent, (int* fields, char* text), {
@@ -186,8 +196,16 @@ EM_ASYNC_JS(int, znNextEvent, (int* fields, char* text), {
     return e.k;
 });
 
+// Each yield asks for the next frame's time, which the browser gives just before it paints.
 EM_ASYNC_JS(void, znYield, (), {
     const zn = Module.zn;
+    if (!zn.frameAsked) {
+        zn.frameAsked = true;
+        requestAnimationFrame(function(time) {
+            zn.frameAsked = false;
+            zn.frame = time;
+        });
+    }
     await new Promise(function(resolve) {
         zn.resume = resolve;
         zn.channel.port2.postMessage(0);
@@ -257,15 +275,21 @@ void WebBackend::setCursor(TCursor shape) {
     znCursor(shape);
 }
 
-void WebBackend::put(const Canvas& canvas, const Rect& box) {
-    const Rect area = box.intersected({0, 0, canvas.width(), canvas.height()});
+void WebBackend::stage(const Canvas& canvas, const Rect& box) {
+    if (canvas.width() != stagedWidth_ || canvas.height() != stagedHeight_) {
+        // The staged boxes keep their place on the page only in the picture they were taken in.
+        flush();
+        stagedWidth_ = canvas.width();
+        stagedHeight_ = canvas.height();
+        rgba_.resize(static_cast<std::size_t>(stagedWidth_) * stagedHeight_ * 4);
+    }
+    const Rect area = box.intersected({0, 0, stagedWidth_, stagedHeight_});
     if (area.empty())
         return;
-    rgba_.resize(static_cast<std::size_t>(area.width()) * area.height() * 4);
-    std::uint8_t* out = rgba_.data();
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* row =
-            canvas.data() + static_cast<std::size_t>(y) * canvas.width() + area.left;
+        const std::size_t start = static_cast<std::size_t>(y) * stagedWidth_ + area.left;
+        const std::uint32_t* row = canvas.data() + start;
+        std::uint8_t* out = rgba_.data() + start * 4;
         for (int x = 0; x < area.width(); ++x) {
             // 0x00RRGGBB words to the R, G, B, A bytes of an image.
             const std::uint32_t word = row[x];
@@ -275,20 +299,43 @@ void WebBackend::put(const Canvas& canvas, const Rect& box) {
             *out++ = 255;
         }
     }
-    znPut(rgba_.data(), area.left, area.top, area.width(), area.height());
+    staged_.add(area);
+}
+
+// Each box goes as an image of its own: putImageData's dirty box would spare the packing, but
+// Chromium copies the whole image for it. Boxes as wide as the picture need no packing.
+void WebBackend::flush() {
+    for (const Rect& box : staged_.take()) {
+        const std::uint8_t* first =
+            rgba_.data() + (static_cast<std::size_t>(box.top) * stagedWidth_ + box.left) * 4;
+        if (box.width() == stagedWidth_) {
+            znPut(first, box.left, box.top, box.width(), box.height());
+            continue;
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(box.width()) * 4;
+        const std::size_t stride = static_cast<std::size_t>(stagedWidth_) * 4;
+        packed_.clear();
+        for (int y = 0; y < box.height(); ++y) {
+            const std::uint8_t* row = first + static_cast<std::size_t>(y) * stride;
+            packed_.insert(packed_.end(), row, row + rowBytes);
+        }
+        znPut(packed_.data(), box.left, box.top, box.width(), box.height());
+    }
 }
 
 void WebBackend::present(const Canvas& canvas, const std::vector<Rect>& boxes) {
     for (const Rect& box : boxes)
-        put(canvas, box);
+        stage(canvas, box);
 }
 
 void WebBackend::presentAll(const Canvas& canvas) {
     setSize(canvas.width(), canvas.height());
-    put(canvas, {0, 0, canvas.width(), canvas.height()});
+    stage(canvas, {0, 0, canvas.width(), canvas.height()});
+    flush();
 }
 
 std::optional<Event> WebBackend::nextEvent() {
+    flush();
     while (pending_.empty()) {
         int fields[3] = {};
         char text[keyRoom] = {};
@@ -322,10 +369,10 @@ std::optional<Event> WebBackend::nextEvent() {
     return event;
 }
 
-// The canvas is already up to date (putImageData is immediate); only the browser's turn waits.
 void WebBackend::pump() {
-    if (std::chrono::steady_clock::now() - lastYield_ < yieldInterval)
+    if (std::chrono::steady_clock::now() - lastYield_ < yieldInterval || !znFrameDue())
         return;
+    flush();
     znYield();
     lastYield_ = std::chrono::steady_clock::now();
 }
@@ -342,6 +389,7 @@ void WebBackend::showError(const std::string& utf8) {
 }
 
 void WebBackend::halt(int code) {
+    flush();
     std::fflush(nullptr);
     znHalt(code);
 }

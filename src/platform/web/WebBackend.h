@@ -1,6 +1,6 @@
 // The browser backend: the canvas element of the page shows the canvas, the page's key and mouse
-// events come in through a queue on the JS side, and a long handler yields to the browser every
-// few milliseconds of keep-alives. Only platform/web includes emscripten's headers.
+// events come in through a queue on the JS side, and a long handler yields to the browser once a
+// frame of keep-alives. Only platform/web includes emscripten's headers.
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/ChangedArea.h"
 
 namespace zn {
 
@@ -27,13 +28,18 @@ class WebBackend : public Backend {
     void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override;
     void setCursor(TCursor shape) override;
+    // The boxes go to the page when the browser next gets its turn (a yield, a wait for input,
+    // the end): the browser shows the canvas only then, and a turn's presents cost one put per
+    // box they changed, whereas each present would cost one per box of its own.
     void present(const Canvas& canvas, const std::vector<Rect>& boxes) override;
+    // Shows the whole canvas at once.
     void presentAll(const Canvas& canvas) override;
     // Awaits the page's event queue; the browser runs meanwhile.
     std::optional<Event> nextEvent() override;
-    // One turn of the browser's event loop through a MessageChannel, unless the last one ended
-    // less than a few milliseconds ago: the browser paints, takes input into the queue and
-    // stays responsive, at a cost of tens of microseconds a turn.
+    // One turn of the browser's event loop through a MessageChannel once the browser is due to
+    // paint its next frame (and never more often than every few milliseconds): the browser
+    // paints, takes input into the queue and stays responsive, and the turns it would spend
+    // on nothing but the program's own messages are saved.
     void pump() override;
     std::optional<Point> pointer() override;
     void showError(const std::string& utf8) override;
@@ -43,10 +49,18 @@ class WebBackend : public Backend {
   private:
     // The canvas element's size; the page's whole presents follow the window's size changes.
     void setSize(int width, int height);
-    // The box of the canvas as RGBA bytes, put on the page's canvas at its place.
-    void put(const Canvas& canvas, const Rect& box);
+    // The box of the canvas as RGBA bytes into the staged picture, to be put on the page.
+    void stage(const Canvas& canvas, const Rect& box);
+    // Puts the staged boxes on the page's canvas.
+    void flush();
 
+    // The canvas as last presented, as RGBA bytes; the page's canvas lacks only its boxes in
+    // staged_.
     std::vector<std::uint8_t> rgba_;
+    int stagedWidth_ = 0;
+    int stagedHeight_ = 0;
+    ChangedArea staged_;
+    std::vector<std::uint8_t> packed_;  // one staged box's pixels, row after row
     std::deque<Event> pending_;
     std::optional<TCursor> shown_;
     int width_ = 0;
