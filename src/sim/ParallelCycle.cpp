@@ -66,9 +66,15 @@ void ParallelCycle::updateCells(Simulation& simulation) {
 
     bool anyModulating = false;
     SimulationHooks& hooks = simulation.hooks();
+    // The cells of the events lie anywhere in the order: their entries are asked for ahead.
+    constexpr std::size_t eventsAhead = 16;
     for (const Part& part : parts_) {
         anyModulating = anyModulating || !part.modulating.empty();
-        for (const Event& event : part.events) {
+        const std::size_t count = part.events.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + eventsAhead < count)
+                __builtin_prefetch(&cells[part.events[k + eventsAhead].place]);
+            const Event& event = part.events[k];
             if (event.fired)
                 hooks.cellFired(*cells[event.place]);
             else

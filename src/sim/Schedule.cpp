@@ -2,6 +2,8 @@
 // its cycle), and the schedule step that pokes the named cells when their cycle comes.
 #include "sim/Schedule.h"
 
+#include <algorithm>
+
 #include "model/DescriptionReader.h"
 #include "model/Words.h"
 #include "model/Wrapping.h"
@@ -78,6 +80,18 @@ bool ScheduleReader::advance(const Text& text) {
     return true;
 }
 
+void ScheduleReader::prefetchNames(const Text& text, const Network& network,
+                                   std::size_t lines) const {
+    std::size_t at = nextLineAt_;
+    for (std::size_t k = 0; k < lines && at < text.bytes().size(); ++k) {
+        std::size_t next = 0;
+        const std::string_view line = text.lineAt(at, next);
+        at = next;
+        if (!line.empty() && line.front() != ' ')
+            network.prefetchName(line.substr(0, std::min(line.find(' '), nameLength)));
+    }
+}
+
 void Simulation::startSchedule() {
     schedule.start(scheduleText_);
 }
@@ -86,7 +100,10 @@ void Simulation::scheduleStep() {
     // Only an entry left behind by earlier cycles ends the schedule; one that the entries of
     // this cycle lead to ends it at the next step.
     bool ended = schedule.nextCycle < cycle;
-    while (!ended && schedule.nextCycle == cycle) {
+    constexpr std::size_t linesAhead = 32;
+    for (std::size_t entries = 0; !ended && schedule.nextCycle == cycle; ++entries) {
+        if (entries % (linesAhead / 2) == 0)
+            schedule.prefetchNames(scheduleText_, network, linesAhead);
         if (schedule.nextName == stopMark) {
             stopFlag = true;
         } else if (TZelle* cell = network.findCell(schedule.nextName)) {

@@ -10,6 +10,8 @@
 
 namespace zn {
 
+class Network;
+
 struct ScheduleReader {
     std::string scheduleLine;        // the unread rest of the current line
     std::int32_t scheduleIndex = 0;  // number (from 1) of the next line to read
@@ -22,6 +24,9 @@ struct ScheduleReader {
     // the rest of the line begins with an end mark, or the next name is the end name "."
     // (which the end of the text counts as).
     bool advance(const Text& text);
+    // Asks the network's name index for the first names of the next lines, a while before the
+    // entries that look them up: a large schedule pokes cells anywhere. Changes nothing.
+    void prefetchNames(const Text& text, const Network& network, std::size_t lines) const;
 
   private:
     // Line scheduleIndex of the text, or an empty line past its end; false past the end.
