@@ -117,6 +117,8 @@ void Simulation::loadNetwork() {
         netError = true;
     protocol.close();
     markFixedCells(network);
+    // The flat orders are built with the network, not in its first cycle.
+    network.countPlaces();
 }
 
 void Simulation::zyklus() {
