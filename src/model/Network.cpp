@@ -34,7 +34,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
 void Network::setCountdown(TSynapse& synapse, std::int32_t value) {
     countPlaces();
     countdowns_[synapse.place] = value;
-    if (value != 0)
+    if (value != 0 && targetPlaces_[synapse.place] != noTarget)
         inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
 }
 
@@ -87,12 +87,12 @@ void Network::countPlaces() {
 
 void Network::spikeSent(const TSynapse& synapse) {
     // A stale order reads every countdown when it is rebuilt.
-    if (!orderStale_)
+    if (!orderStale_ && targetPlaces_[synapse.place] != noTarget)
         inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
 }
 
 void Network::spikeSentShared(const TSynapse& synapse) {
-    if (!orderStale_)
+    if (!orderStale_ && targetPlaces_[synapse.place] != noTarget)
         __atomic_fetch_or(&inFlight_[synapse.place / 64], std::uint64_t{1} << (synapse.place % 64),
                           __ATOMIC_RELAXED);
 }
@@ -135,10 +135,11 @@ void Network::rebuildOrder() {
                 gaugeLevels_.push_back(oldValue(oldGaugeLevels, oldPlace));
             if (synapse->place % 64 == 0)
                 inFlight_.push_back(0);
-            if (countdown != 0)
+            const std::uint32_t target = synapse->target ? synapse->target->place : noTarget;
+            if (countdown != 0 && target != noTarget)
                 inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
-            targetPlaces_.push_back(synapse->target ? synapse->target->place : noTarget);
+            targetPlaces_.push_back(target);
         }
     }
     orderStale_ = false;

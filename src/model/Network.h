@@ -209,7 +209,8 @@ class Network {
     // The synapses that may carry a spike are kept as one bit per place in list order, so that
     // the transmission passes over idle synapses 64 at a time. The bits are read from the
     // countdowns when the order is rebuilt; after that, the cell update reports each spike it
-    // sends, and a countdown set by anything else is seen once the lists change again.
+    // sends. A synapse without a target never carries a spike anywhere: its countdown stays as
+    // it was set, and it has no bit.
     void spikeSent(const TSynapse& synapse);
     // The same for cell updates that run on several threads at once: two of them may report
     // synapses whose bits share a word.
@@ -219,7 +220,8 @@ class Network {
             rebuildOrder();
         return inFlight_.size();
     }
-    // Calls visit(countdown, place) for each synapse whose countdown is not 0, in list order,
+    // Calls visit(countdown, place) for each synapse with a target whose countdown is not 0,
+    // in list order,
     // with its countdown to change; a synapse whose countdown visit leaves at 0 is idle from
     // then on. synapsesInListOrder()[place] is the synapse, for a spike that arrives.
     template <typename Visit>
@@ -319,19 +321,17 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
             places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the countdown and the target's place, and for an arriving spike (countdown 1) the entry
-    // in the order, the synapse and the target's state and record, are asked for in turn some
-    // way ahead of the visit, each once the one before it has had time to arrive.
+    // the countdown, and for an arriving spike (countdown 1) the target's place, the entry in
+    // the order, the synapse and the target's state and record, are asked for in turn some way
+    // ahead of the visit, each once the one before it has had time to arrive.
     constexpr std::size_t countdownAhead = 48;
     constexpr std::size_t entryAhead = 32;
     constexpr std::size_t synapseAhead = 16;
     const std::size_t count = places.size();
     std::int32_t* const countdowns = countdowns_.data();
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + countdownAhead < count) {
+        if (k + countdownAhead < count)
             __builtin_prefetch(&countdowns[places[k + countdownAhead]], 1);
-            __builtin_prefetch(&targetPlaces_[places[k + countdownAhead]]);
-        }
         if (k + entryAhead < count && countdowns[places[k + entryAhead]] == 1) {
             __builtin_prefetch(&synapseOrder_[places[k + entryAhead]]);
             __builtin_prefetch(&targetPlaces_[places[k + entryAhead]]);
@@ -340,10 +340,8 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
             const std::size_t soon = places[k + synapseAhead];
             __builtin_prefetch(synapseOrder_[soon]);
             const std::uint32_t target = targetPlaces_[soon];
-            if (target != noTarget) {
-                __builtin_prefetch(&stateAt(target), 1);
-                __builtin_prefetch(cellOrder_[target]);
-            }
+            __builtin_prefetch(&stateAt(target), 1);
+            __builtin_prefetch(cellOrder_[target]);
         }
         const std::size_t place = places[k];
         std::int32_t& countdown = countdowns[place];

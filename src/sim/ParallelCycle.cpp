@@ -117,12 +117,11 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         pool_.run([&](std::size_t p) {
             Part& part = parts_[p];
             part.draws = 0;
-            network.visitSpikesInFlight(
-                firstWord(p), firstWord(p + 1), part.places,
-                [&](const std::int32_t& countdown, std::size_t place) {
-                    if (targets[place] != Network::noTarget && countdown != 1)
-                        ++part.draws;
-                });
+            network.visitSpikesInFlight(firstWord(p), firstWord(p + 1), part.places,
+                                        [&](const std::int32_t& countdown, std::size_t) {
+                                            if (countdown != 1)
+                                                ++part.draws;
+                                        });
         });
         for (std::size_t p = 1; p < count; ++p)
             firstDraw[p] = firstDraw[p - 1] + parts_[p - 1].draws;
@@ -138,11 +137,9 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         network.visitSpikesInFlight(
             firstWord(p), firstWord(p + 1), part.places,
             [&](std::int32_t& countdown, std::size_t place) {
-                const std::uint32_t target = targets[place];
-                if (target == Network::noTarget)
-                    return;
                 if (countdown == 1) {
                     countdown = 0;
+                    const std::uint32_t target = targets[place];
                     TSynapse& synapse = *synapses[place];
                     if (steps::arrive(synapse, network.stateAt(target), synapse.target->v))
                         part.arrivals[partOfCell(target)].arrivals.push_back(

@@ -21,11 +21,9 @@ void Simulation::transmitSpikes() {
     // Every synapse of every cell in list order, passing over those without a spike: the
     // random draws come in the same order as they would in a walk over all of them.
     network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
-        const std::uint32_t target = targets[place];
-        if (target == Network::noTarget)
-            return;
         if (countdown == 1) {
             countdown = 0;
+            const std::uint32_t target = targets[place];
             TSynapse& synapse = *synapses[place];
             CellState& state = network.stateAt(target);
             if (steps::arrive(synapse, state, synapse.target->v)) {

@@ -201,7 +201,7 @@ class SpikesInFlight : public ::testing::Test {
     SpikesInFlight() {
         TZelle& cell = network.addCell("A");
         for (int k = 0; k < 130; ++k)
-            network.addSynapse(cell);
+            network.addSynapse(cell).target = &cell;
         order = network.synapsesInListOrder();
     }
 
@@ -253,6 +253,21 @@ TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
     network.setCountdown(*order[129], 1);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 64, 129}));
     EXPECT_EQ(network.countdown(*order[129]), 1);
+}
+
+// A synapse whose target is missing carries no spike: a countdown set on it stays as it is and
+// the transmission never visits it, however the countdown was set.
+TEST_F(SpikesInFlight, ASynapseWithoutTargetIsNeverVisited) {
+    TSynapse& lost = network.addSynapse(*network.cells);
+    network.countPlaces();
+    network.setCountdown(lost, 2);
+    network.setCountdown(*order[64], 2);
+    network.countdownsInListOrder()[lost.place] = 5;  // as the cell update sends spikes
+    network.spikeSent(lost);
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{65}));
+    network.addCell("B");  // a new order reads every countdown again
+    EXPECT_EQ(visited(), (std::vector<std::size_t>{65}));
+    EXPECT_EQ(network.countdown(lost), 5);
 }
 
 TEST(Network, ClearDropsEverything) {
