@@ -190,11 +190,17 @@ def main():
     check_rules(args, engine, flags)
     sys.stdout.flush()
 
+    # Every peer is built before anything is timed: a compiler just done leaves the machine's
+    # memory and caches in a state that slowed the next timed runs by up to a third.
+    prepared = []
     for copies, cycles, rounds in SIZES:
-        size = 73 * copies
         many = copies == SIZES[-1][0]
         threads_list = [0, MANY_THREADS] if many else [0]
-        inputs, projects = prepare(args, copies, cycles, threads_list, flags)
+        prepared.append(prepare(args, copies, cycles, threads_list, flags))
+
+    for (copies, cycles, rounds), (inputs, projects) in zip(SIZES, prepared):
+        size = 73 * copies
+        many = copies == SIZES[-1][0]
 
         # The check: the same cycles as the timed runs, both records written.
         engine_file = os.path.join(args.work, f'zellnetz{size}.csv')
