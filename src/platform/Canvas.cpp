@@ -73,6 +73,28 @@ long long ellipseRowInner(long long w, long long h, long long j) {
     return std::max({lo(j - 1), lo(j + 1), lo(j) + 1});
 }
 
+// Calls visit(glyph, gx, gy) for each glyph that writeText draws of the text at (x, y), with
+// the glyph's top left: those that reach into the clip (drawGlyph passes over the others).
+// visit returns false to end the walk.
+template <typename Visit>
+void forDrawnGlyphs(FontSize& size, const Rect& clip, int x, int y, std::string_view text,
+                    Visit visit) {
+    long long cx = x;
+    for (char ch : text) {
+        if (cx > static_cast<long long>(clip.right) + 64)
+            return;
+        const Glyph& g = size.byte(static_cast<unsigned char>(ch));
+        const long long gx = cx + g.left;
+        const long long gy = static_cast<long long>(y) + g.top;
+        const bool drawn = cx + g.advance > clip.left - 64 && g.width > 0 && g.rows > 0 &&
+                           gx < clip.right && gx + g.width > clip.left && gy < clip.bottom &&
+                           gy + g.rows > clip.top;
+        cx += g.advance;
+        if (drawn && !visit(g, gx, gy))
+            return;
+    }
+}
+
 }  // namespace
 
 Canvas::Canvas(Fonts& fonts, int width, int height)
@@ -443,24 +465,13 @@ Canvas::TextCheck Canvas::checkText(int x, int y, std::string_view text) const {
         return TextCheck::unknown;
     long long glyphPixels = 0;
     if (glyphsShow(y)) {
-        long long cx = x;
         long long inkedUpTo = LLONG_MIN;  // the right edge of the glyphs so far
-        for (char ch : text) {
-            // The glyphs writeText draws (drawGlyph passes over those beyond the clip).
-            if (cx > static_cast<long long>(clip_.right) + 64)
-                break;
-            const Glyph& g = size.byte(static_cast<unsigned char>(ch));
-            const long long gx = cx + g.left;
-            const long long gy = static_cast<long long>(y) + g.top;
-            const bool drawn = cx + g.advance > clip_.left - 64 && g.width > 0 && g.rows > 0 &&
-                               gx < clip_.right && gx + g.width > clip_.left && gy < clip_.bottom &&
-                               gy + g.rows > clip_.top;
-            cx += g.advance;
-            if (!drawn)
-                continue;
+        TextCheck verdict = TextCheck::unchanged;
+        forDrawnGlyphs(size, clip_, x, y, text, [&](const Glyph& g, long long gx, long long gy) {
             if (gx < cells.left || gx + g.width > cells.right || gy < cells.top ||
                 gy + g.rows > cells.bottom || gx < inkedUpTo) {
-                return TextCheck::unknown;
+                verdict = TextCheck::unknown;
+                return false;
             }
             inkedUpTo = gx + g.width;
             const std::uint32_t* origin = pixels_.data() + static_cast<std::size_t>(gy) * width_ +
@@ -468,11 +479,16 @@ Canvas::TextCheck Canvas::checkText(int x, int y, std::string_view text) const {
             for (const Glyph::Run& run : g.runs) {
                 const std::uint32_t* p =
                     origin + static_cast<std::size_t>(run.row) * width_ + run.col;
-                if (std::any_of(p, p + run.length, [ink](std::uint32_t w) { return w != ink; }))
-                    return TextCheck::changed;
+                if (std::any_of(p, p + run.length, [ink](std::uint32_t w) { return w != ink; })) {
+                    verdict = TextCheck::changed;
+                    return false;
+                }
                 glyphPixels += run.length;
             }
-        }
+            return true;
+        });
+        if (verdict != TextCheck::unchanged)
+            return verdict;
     }
     long long paperPixels = 0;
     for (int row = cells.top; row < cells.bottom; ++row) {
@@ -492,20 +508,11 @@ Rect Canvas::textReach(int x, int y, std::string_view text) const {
         reach = cellsBox(x, y, cell, text);
     if (!glyphsShow(y))
         return reach;
-    long long cx = x;
-    for (char ch : text) {
-        if (cx > static_cast<long long>(clip_.right) + 64)
-            break;
-        const Glyph& g = size.byte(static_cast<unsigned char>(ch));
-        const long long gx = cx + g.left;
-        const long long gy = static_cast<long long>(y) + g.top;
-        if (cx + g.advance > clip_.left - 64 && g.width > 0 && g.rows > 0 && gx < clip_.right &&
-            gx + g.width > clip_.left && gy < clip_.bottom && gy + g.rows > clip_.top) {
-            reach = reach.united({static_cast<int>(gx), static_cast<int>(gy),
-                                  static_cast<int>(gx + g.width), static_cast<int>(gy + g.rows)});
-        }
-        cx += g.advance;
-    }
+    forDrawnGlyphs(size, clip_, x, y, text, [&](const Glyph& g, long long gx, long long gy) {
+        reach = reach.united({static_cast<int>(gx), static_cast<int>(gy),
+                              static_cast<int>(gx + g.width), static_cast<int>(gy + g.rows)});
+        return true;
+    });
     return reach;
 }
 
