@@ -173,13 +173,13 @@ EM_JS(void, znPut, (const std::uint8_t* rgba, int x, int y, int width, int heigh
     Module.zn.context.putImageData(new ImageData(bytes, width, height), x, y);
 });
 
-// Whether the browser is due to paint its next picture of a run: two frames' time (at 60 Hz)
-// have passed since the start of the latest frame the page saw. A run then shows 30 pictures a
-// second: each picture of a changed canvas costs the browser's page thread about a millisecond
-// (it copies the whole canvas), which at 60 a second would slow a run by a tenth. A page that
-// paints no frames is always due.
+// Whether the browser is due to paint its next picture of a run: a twentieth of a second has
+// passed since the start of the latest frame the page saw. A run then shows 20 pictures a
+// second: where the browser copies the whole canvas in software, each picture costs the run
+// about 3 ms (1.5 in the browser's turn, as much again after it), which at 60 a second would
+// slow a run by a sixth. A page that paints no frames is always due.
 EM_JS(int, znFrameDue, (), {
-    return performance.now() - Module.zn.frame >= 2000 / 60 ? 1 : 0;
+    return performance.now() - Module.zn.frame >= 1000 / 20 ? 1 : 0;
 });
 
 EM_ASYNC_JS(int, znNextEvent, (int* fields, char* text), {
