@@ -221,9 +221,9 @@ class Network {
         return inFlight_.size();
     }
     // Calls visit(countdown, place) for each synapse with a target whose countdown is not 0,
-    // in list order,
-    // with its countdown to change; a synapse whose countdown visit leaves at 0 is idle from
-    // then on. synapsesInListOrder()[place] is the synapse, for a spike that arrives.
+    // in list order, with its countdown to change; a synapse whose countdown visit leaves at 0
+    // is idle from then on. synapsesInListOrder()[place] is the synapse, for a spike that
+    // arrives.
     template <typename Visit>
     void visitSpikesInFlight(Visit visit) {
         visitSpikesInFlight(0, inFlightWords(), inFlightPlaces_, visit);
@@ -288,20 +288,12 @@ void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Vi
             continue;
         std::uint64_t resting = 0;
         // The 64 states of a word lie side by side, backwards, unless a block ends among them.
-        const std::size_t topMade = stateStore_.size() - 1 - low;
-        if (topMade % perBlock >= 63) {
-            CellState* const top = &stateAt(low);
-            for (; bits != 0; bits &= bits - 1) {
-                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
-                if (visit(*(top - k), low + k))
-                    resting |= std::uint64_t{1} << k;
-            }
-        } else {
-            for (; bits != 0; bits &= bits - 1) {
-                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
-                if (visit(stateAt(low + k), low + k))
-                    resting |= std::uint64_t{1} << k;
-            }
+        const bool together = (stateStore_.size() - 1 - low) % perBlock >= 63;
+        CellState* const top = together ? &stateAt(low) : nullptr;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+            if (visit(together ? *(top - k) : stateAt(low + k), low + k))
+                resting |= std::uint64_t{1} << k;
         }
         if (resting == 0)
             continue;

@@ -77,13 +77,18 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
         relax(*cells[place]);
 }
 
-// A cell rests when its next update would leave everything as it is: past its refractory
-// period, below its threshold, its decay giving back the very same bits, its v and weights
-// fixed. Only an arrival or a stimulus changes it then.
-inline bool rests(const CellState& state, const CellKind& kind) {
-    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
-           !(state.potential >= kind.s) &&
+// Whether the next decay leaves the potential as it is: below the threshold, the decay giving
+// back the very same bits.
+inline bool decayKeeps(const CellState& state, const CellKind& kind) {
+    return !(state.potential >= kind.s) &&
            realBits(state.potential * kind.a) == realBits(state.potential);
+}
+
+// A cell rests when its next update would leave everything as it is: past its refractory
+// period, its decay keeping its potential, its v and weights fixed. Only an arrival or a
+// stimulus changes it then.
+inline bool rests(const CellState& state, const CellKind& kind) {
+    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 && decayKeeps(state, kind);
 }
 
 // Most awake cells of a large network only decay: below their threshold, past their
@@ -97,8 +102,7 @@ inline bool onlyDecays(const CellState& state, const CellKind& kind) {
 // The update of a cell that only decays; true when it rests from then on.
 inline bool decay(CellState& state, const CellKind& kind) {
     state.potential = state.potential * kind.a;
-    return !(state.potential >= kind.s) &&
-           realBits(state.potential * kind.a) == realBits(state.potential);
+    return decayKeeps(state, kind);
 }
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.

@@ -27,8 +27,20 @@ ProgramStart ending(int status, std::string out, std::string err) {
     return start;
 }
 
-Text textOf(const std::optional<std::string>& path, const Text& builtIn) {
-    return path ? readText(*path) : builtIn;
+// The text of the file at path, or the built-in one without a path; on failure, what ends the
+// program, naming the input ("network", "schedule").
+std::optional<ProgramStart> readInput(const char* what, const std::optional<std::string>& path,
+                                      const Text& builtIn, Text& text) {
+    try {
+        text = path ? readText(*path) : builtIn;
+    } catch (const IoError& error) {
+        return ending(failureStatus, "",
+                      std::string("zellnetz: cannot read the ") + what + " " + error.file() + ": " +
+                          error.reason() + "\n");
+    } catch (const std::bad_alloc&) {
+        return ending(failureStatus, "", "zellnetz: out of memory while reading " + *path + "\n");
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -78,26 +90,10 @@ ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
     }
 
     ProgramStart start;
-    try {
-        start.description = textOf(network, networkText());
-    } catch (const IoError& error) {
-        return ending(
-            failureStatus, "",
-            "zellnetz: cannot read the network " + error.file() + ": " + error.reason() + "\n");
-    } catch (const std::bad_alloc&) {
-        return ending(failureStatus, "",
-                      "zellnetz: out of memory while reading " + *network + "\n");
-    }
-    try {
-        start.schedule = textOf(schedule, scheduleText());
-    } catch (const IoError& error) {
-        return ending(
-            failureStatus, "",
-            "zellnetz: cannot read the schedule " + error.file() + ": " + error.reason() + "\n");
-    } catch (const std::bad_alloc&) {
-        return ending(failureStatus, "",
-                      "zellnetz: out of memory while reading " + *schedule + "\n");
-    }
+    if (auto failed = readInput("network", network, networkText(), start.description))
+        return std::move(*failed);
+    if (auto failed = readInput("schedule", schedule, scheduleText(), start.schedule))
+        return std::move(*failed);
     start.openWindow = true;
     return start;
 }

@@ -21,7 +21,7 @@ enum PageEvent { pageKey = 0, pageDown = 1, pageUp = 2, pageMove = 3, pageResize
 constexpr int keyRoom = 16;
 
 // Each yield costs Asyncify's unwind and rewind and a task of the browser's. The program yields
-// when the browser's next frame is due; where the browser paints no frames (a hidden page), at
+// when the run's next picture is due; where the browser paints no frames (a hidden page), at
 // this interval, which keeps timers and input going.
 constexpr std::chrono::milliseconds yieldInterval{4};
 

@@ -1,6 +1,6 @@
 // The browser backend: the canvas element of the page shows the canvas, the page's key and mouse
 // events come in through a queue on the JS side, and a long handler yields to the browser once a
-// frame of keep-alives. Only platform/web includes emscripten's headers.
+// picture of a run is due. Only platform/web includes emscripten's headers.
 #pragma once
 
 #include <chrono>
@@ -37,7 +37,7 @@ class WebBackend : public Backend {
     // Awaits the page's event queue; the browser runs meanwhile.
     std::optional<Event> nextEvent() override;
     // One turn of the browser's event loop through a MessageChannel once the browser is due to
-    // paint its next frame (and never more often than every few milliseconds): the browser
+    // paint the run's next picture (and never more often than every few milliseconds): the browser
     // paints, takes input into the queue and stays responsive, and the turns it would spend
     // on nothing but the program's own messages are saved.
     void pump() override;
