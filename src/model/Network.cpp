@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/RealBits.h"
+#include "model/Wrapping.h"
 
 namespace zn {
 
@@ -46,14 +47,38 @@ void Network::setGaugeLevel(TSynapse& synapse, std::int32_t level) {
 }
 
 void Network::setKind(TZelle& cell, const CellKind& kind) {
-    const KindBits bits{realBits(kind.s), realBits(kind.a),
-                        static_cast<std::uint8_t>(kind.weightsFixed | (kind.vFixed << 1))};
+    CellKind own = kind;
+    own.r = cell.r;
+    const KindBits bits{realBits(own.s), realBits(own.a), own.r,
+                        static_cast<std::uint8_t>(own.weightsFixed | (own.vFixed << 1))};
     const auto [found, made] =
         kindIndex_.try_emplace(bits, static_cast<std::uint32_t>(kinds_.size()));
     if (made)
-        kinds_.push_back(kind);
+        kinds_.push_back(own);
     cell.state().kind = found->second;
+    // An order built before may hold delays that were changed since.
+    if (!orderStale_) {
+        for (const TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
+            delays_[synapse->place] = synapse->d;
+    }
     wake(cell);
+}
+
+void Network::sendSpikes(std::uint32_t place, bool shared) {
+    // A cell without a kind may still have its delays changed: they are read from its synapses.
+    const bool ownDelays = stateAt(place).kind == 0;
+    const std::uint32_t end = synapseStarts_[place + 1];
+    for (std::uint32_t synapse = synapseStarts_[place]; synapse < end; ++synapse) {
+        const std::int32_t d = ownDelays ? synapseOrder_[synapse]->d : delays_[synapse];
+        countdowns_[synapse] = wrappingAdd(d, 1);
+        if (targetPlaces_[synapse] == noTarget)
+            continue;
+        const std::uint64_t bit = std::uint64_t{1} << (synapse % 64);
+        if (shared)
+            __atomic_fetch_or(&inFlight_[synapse / 64], bit, __ATOMIC_RELAXED);
+        else
+            inFlight_[synapse / 64] |= bit;
+    }
 }
 
 void Network::clear() {
@@ -85,18 +110,6 @@ void Network::countPlaces() {
         rebuildOrder();
 }
 
-void Network::spikeSent(const TSynapse& synapse) {
-    // A stale order reads every countdown when it is rebuilt.
-    if (!orderStale_ && targetPlaces_[synapse.place] != noTarget)
-        inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
-}
-
-void Network::spikeSentShared(const TSynapse& synapse) {
-    if (!orderStale_ && targetPlaces_[synapse.place] != noTarget)
-        __atomic_fetch_or(&inFlight_[synapse.place / 64], std::uint64_t{1} << (synapse.place % 64),
-                          __ATOMIC_RELAXED);
-}
-
 void Network::wakeAtShared(std::uint32_t place) {
     const std::uint64_t bit = std::uint64_t{1} << (place % 64);
     if ((__atomic_load_n(&awake_[place / 64], __ATOMIC_RELAXED) & bit) == 0)
@@ -107,10 +120,14 @@ void Network::rebuildOrder() {
     cellOrder_.clear();
     synapseOrder_.clear();
     targetPlaces_.clear();
+    synapseStarts_.clear();
+    delays_.clear();
     inFlight_.clear();
     cellOrder_.reserve(cellStore_.size());
     synapseOrder_.reserve(synapseStore_.size());
     targetPlaces_.reserve(synapseStore_.size());
+    synapseStarts_.reserve(cellStore_.size() + 1);
+    delays_.reserve(synapseStore_.size());
     inFlight_.reserve(synapseStore_.size() / 64 + 1);
     for (TZelle* cell = cells; cell; cell = cell->next) {
         cell->place = static_cast<std::uint32_t>(cellOrder_.size());
@@ -126,6 +143,7 @@ void Network::rebuildOrder() {
         return place < values.size() ? values[place] : 0;
     };
     for (TZelle* cell : cellOrder_) {
+        synapseStarts_.push_back(static_cast<std::uint32_t>(synapseOrder_.size()));
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             const std::uint32_t oldPlace = synapse->place;
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
@@ -140,8 +158,10 @@ void Network::rebuildOrder() {
                 inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
             targetPlaces_.push_back(target);
+            delays_.push_back(synapse->d);
         }
     }
+    synapseStarts_.push_back(static_cast<std::uint32_t>(synapseOrder_.size()));
     orderStale_ = false;
 }
 

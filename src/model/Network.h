@@ -40,6 +40,8 @@ struct CellKind {
     // vFixed: neither a firing nor a relaxation can change the cell's v (its g, h and vRest
     // map its v onto itself, bit for bit), so v stays as loaded.
     bool vFixed = false;
+    // The cells' r, which setKind takes from the cell itself.
+    std::int32_t r = -1;
 };
 
 // A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
@@ -180,8 +182,9 @@ class Network {
         const std::size_t made = stateStore_.size() - 1 - place;
         return stateStore_.block(made / perBlock)[made % perBlock];
     }
-    // Gives the cell its kind after a load: the cycle then reads s, a and the two flags from
-    // the kind, and none of them may change any more.
+    // Gives the cell its kind after a load, with the cell's own r: the cycle then reads s, a, r
+    // and the two flags from the kind, and the delays of the cell's synapses from the network's
+    // own copy. None of them may change any more.
     void setKind(TZelle& cell, const CellKind& kind);
     // Index 0 stands for no kind: its flags are off, and its s and a are not to be read.
     const std::vector<CellKind>& kinds() const { return kinds_; }
@@ -194,8 +197,11 @@ class Network {
     }
     // Sets it; a countdown not 0 makes the synapse one that may carry a spike.
     void setCountdown(TSynapse& synapse, std::int32_t value);
-    // The countdowns by place in list order; the orders must be up to date.
-    std::int32_t* countdownsInListOrder() { return countdowns_.data(); }
+    // Sends a spike down each synapse of the cell at the place, which may then carry it: its
+    // countdown becomes d + 1, and a spike still in flight is replaced. A cell with a kind
+    // needs no record for it. With shared, cells whose synapses' bits share a word may fire on
+    // several threads at once. The orders must be up to date.
+    void sendSpikes(std::uint32_t place, bool shared);
     // The level the synapse's weight gauge shows now (0 before it is first drawn).
     std::int32_t gaugeLevel(const TSynapse& synapse) const {
         return synapse.place < gaugeLevels_.size() ? gaugeLevels_[synapse.place] : 0;
@@ -208,13 +214,9 @@ class Network {
 
     // The synapses that may carry a spike are kept as one bit per place in list order, so that
     // the transmission passes over idle synapses 64 at a time. The bits are read from the
-    // countdowns when the order is rebuilt; after that, the cell update reports each spike it
-    // sends. A synapse without a target never carries a spike anywhere: its countdown stays as
-    // it was set, and it has no bit.
-    void spikeSent(const TSynapse& synapse);
-    // The same for cell updates that run on several threads at once: two of them may report
-    // synapses whose bits share a word.
-    void spikeSentShared(const TSynapse& synapse);
+    // countdowns when the order is rebuilt; after that, each countdown set and each spike sent
+    // joins them. A synapse without a target never carries a spike anywhere: its countdown
+    // stays as it was set, and it has no bit.
     std::size_t inFlightWords() {
         if (orderStale_)
             rebuildOrder();
@@ -250,12 +252,15 @@ class Network {
     struct KindBits {
         std::uint64_t s;
         std::uint64_t a;
+        std::int32_t r;
         std::uint8_t flags;
         bool operator==(const KindBits&) const = default;
     };
     struct KindHash {
         std::size_t operator()(const KindBits& k) const {
-            return static_cast<std::size_t>((k.s * 0x9E3779B97F4A7C15ull) ^ (k.a + k.flags));
+            const auto r = static_cast<std::uint32_t>(k.r);
+            return static_cast<std::size_t>((k.s * 0x9E3779B97F4A7C15ull) ^ (k.a + k.flags) ^
+                                            (std::uint64_t{r} << 40));
         }
     };
     std::unordered_map<KindBits, std::uint32_t, KindHash> kindIndex_;
@@ -264,6 +269,12 @@ class Network {
     std::vector<TZelle*> cellOrder_;
     std::vector<TSynapse*> synapseOrder_;
     std::vector<std::uint32_t> targetPlaces_;
+    // By cell place (one more at the end): the place of the cell's first synapse, so that its
+    // synapses lie from there up to the next cell's first.
+    std::vector<std::uint32_t> synapseStarts_;
+    // Each synapse's d by place, as it was when the order was built or its cell given its
+    // kind: read for the cells with a kind only.
+    std::vector<std::int32_t> delays_;
     // By place in list order; a new order takes each synapse's values from its old place.
     // Networks that are never drawn keep no gauge levels.
     std::vector<std::int32_t> countdowns_;
@@ -313,12 +324,14 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
             places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
     }
     // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the countdown, and for an arriving spike (countdown 1) the target's place, the entry in
-    // the order, the synapse and the target's state and record, are asked for in turn some way
-    // ahead of the visit, each once the one before it has had time to arrive.
-    constexpr std::size_t countdownAhead = 48;
-    constexpr std::size_t entryAhead = 32;
-    constexpr std::size_t synapseAhead = 16;
+    // the countdown, and for an arriving spike (countdown 1) the target's place and the entry
+    // in the order, then the synapse and the target's state, then the target's record (named
+    // by the synapse), are asked for in turn some way ahead of the visit, each once the one
+    // before it has had time to arrive.
+    constexpr std::size_t countdownAhead = 64;
+    constexpr std::size_t entryAhead = 48;
+    constexpr std::size_t synapseAhead = 24;
+    constexpr std::size_t targetAhead = 8;
     const std::size_t count = places.size();
     std::int32_t* const countdowns = countdowns_.data();
     for (std::size_t k = 0; k < count; ++k) {
@@ -330,11 +343,11 @@ void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
         }
         if (k + synapseAhead < count && countdowns[places[k + synapseAhead]] == 1) {
             const std::size_t soon = places[k + synapseAhead];
-            __builtin_prefetch(synapseOrder_[soon]);
-            const std::uint32_t target = targetPlaces_[soon];
-            __builtin_prefetch(&stateAt(target), 1);
-            __builtin_prefetch(cellOrder_[target]);
+            __builtin_prefetch(synapseOrder_[soon], 1);
+            __builtin_prefetch(&stateAt(targetPlaces_[soon]), 1);
         }
+        if (k + targetAhead < count && countdowns[places[k + targetAhead]] == 1)
+            __builtin_prefetch(synapseOrder_[places[k + targetAhead]]->target);
         const std::size_t place = places[k];
         std::int32_t& countdown = countdowns[place];
         if (countdown != 0)

@@ -53,19 +53,16 @@ void Simulation::updateCells() {
     // ends its refractory period, relaxes its v or modulates its weights. Resting cells, most
     // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
-    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
-    std::int32_t* countdowns = network.countdownsInListOrder();
     network.visitAwakeStates(
         0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];
             if (steps::onlyDecays(state, kind))
                 return steps::decay(state, kind);
             steps::updateCell(
-                state, kind, cells, synapses, countdowns, place,
+                state, kind, cells, place,
                 [&](TZelle& cell) {
-                    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                        network.spikeSent(*synapse);
+                    network.sendSpikes(static_cast<std::uint32_t>(place), false);
                     hooks_.cellFired(cell);
                 },
                 [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });

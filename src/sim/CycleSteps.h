@@ -34,27 +34,12 @@ inline void relax(TZelle& cell) {
     cell.v = relaxedV(cell.v, cell.g, cell.h, cell.vRest);
 }
 
-// Sends a spike down each of the cell's synapses; one still in flight is replaced by the new
-// one. A cell's synapses lie side by side in list order (synapses, up to date), so they are
-// asked for together rather than each once the one before it has arrived.
-inline void sendSpikes(const TZelle& cell, TSynapse* const* synapses, std::int32_t* countdowns) {
-    if (!cell.synapses)
-        return;
-    for (std::size_t place = cell.synapses->place;; ++place) {
-        const TSynapse& synapse = *synapses[place];
-        countdowns[place] = wrappingAdd(synapse.d, 1);
-        if (!synapse.next)
-            return;
-    }
-}
-
 // One cell's own steps of the update (all but the weight modulation), with the cell's kind;
-// fired(cell) follows a firing (the countdowns already set), ended(cell) the end of a
+// fired(cell) follows a firing and sends its spikes, ended(cell) follows the end of a
 // refractory period. The cell's record is read only where the state and kind do not suffice.
 template <typename Fired, typename Ended>
 inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* cells,
-                       TSynapse* const* synapses, std::int32_t* countdowns, std::size_t place,
-                       Fired fired, Ended ended) {
+                       std::size_t place, Fired fired, Ended ended) {
     const bool ownRecord = state.kind == 0;
     const double s = ownRecord ? cells[place]->s : kind.s;
     if (state.potential >= s) {
@@ -62,8 +47,7 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
         if (!kind.vFixed)
             cell.v = firedV(cell.v, cell.h);
         state.potential = 0;
-        state.refractoryLeft = cell.r;
-        sendSpikes(cell, synapses, countdowns);
+        state.refractoryLeft = ownRecord ? cell.r : kind.r;
         fired(cell);
     } else {
         state.potential = state.potential * (ownRecord ? cells[place]->a : kind.a);

@@ -32,36 +32,33 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
     TZelle* const* cells = network.cellsInListOrder().data();
-    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const CellKind* kinds = network.kinds().data();
-    std::int32_t* countdowns = network.countdownsInListOrder();
     prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
         part.events.clear();
         part.modulating.clear();
-        network.visitAwakeStates(
-            starts_[p], starts_[p + 1], true, [&](CellState& state, std::size_t place) {
-                const CellKind& kind = kinds[state.kind];
-                if (steps::onlyDecays(state, kind))
-                    return steps::decay(state, kind);
-                const auto at = static_cast<std::uint32_t>(place);
-                if (!kind.vFixed)
-                    oldV_[place] = cells[place]->v;
-                steps::updateCell(
-                    state, kind, cells, synapses, countdowns, place,
-                    [&](TZelle& cell) {
-                        for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next)
-                            network.spikeSentShared(*synapse);
-                        part.events.push_back({at, true});
-                    },
-                    [&](TZelle&) {
-                        part.events.push_back({at, false});
-                    });
-                if (!kind.weightsFixed)
-                    part.modulating.push_back(at);
-                return steps::rests(state, kind);
-            });
+        network.visitAwakeStates(starts_[p], starts_[p + 1], true,
+                                 [&](CellState& state, std::size_t place) {
+                                     const CellKind& kind = kinds[state.kind];
+                                     if (steps::onlyDecays(state, kind))
+                                         return steps::decay(state, kind);
+                                     const auto at = static_cast<std::uint32_t>(place);
+                                     if (!kind.vFixed)
+                                         oldV_[place] = cells[place]->v;
+                                     steps::updateCell(
+                                         state, kind, cells, place,
+                                         [&](TZelle&) {
+                                             network.sendSpikes(at, true);
+                                             part.events.push_back({at, true});
+                                         },
+                                         [&](TZelle&) {
+                                             part.events.push_back({at, false});
+                                         });
+                                     if (!kind.weightsFixed)
+                                         part.modulating.push_back(at);
+                                     return steps::rests(state, kind);
+                                 });
     });
 
     bool anyModulating = false;

@@ -239,10 +239,8 @@ TEST_F(SpikesInFlight, CountdownsAndGaugeLevelsFollowTheirSynapsesIntoANewOrder)
 }
 
 TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
-    for (std::size_t place : {129u, 0u, 64u, 63u}) {
-        network.countdownsInListOrder()[place] = 3;  // as the cell update sends them
-        network.spikeSent(*order[place]);
-    }
+    for (std::size_t place : {129u, 0u, 64u, 63u})
+        network.setCountdown(*order[place], 3);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
     network.visitSpikesInFlight([](std::int32_t& countdown, std::size_t place) {
@@ -262,12 +260,66 @@ TEST_F(SpikesInFlight, ASynapseWithoutTargetIsNeverVisited) {
     network.countPlaces();
     network.setCountdown(lost, 2);
     network.setCountdown(*order[64], 2);
-    network.countdownsInListOrder()[lost.place] = 5;  // as the cell update sends spikes
-    network.spikeSent(lost);
+    lost.d = 4;
+    network.sendSpikes(network.cells->place, false);  // the cell fires
+    EXPECT_EQ(network.countdown(lost), 5);
+    network.setCountdown(*order[64], 2);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{65}));
     network.addCell("B");  // a new order reads every countdown again
     EXPECT_EQ(visited(), (std::vector<std::size_t>{65}));
     EXPECT_EQ(network.countdown(lost), 5);
+}
+
+// A firing sends a spike down each synapse of its own cell, a countdown of d + 1 (wrapping at
+// the top), and none down its neighbours'. A cell with a kind reads its delays from the
+// network's copy, taken again when the kind is given; one without reads them from its synapses.
+TEST(Network, AFiringSendsASpikeDownEachOfItsCellsSynapses) {
+    Network network;
+    TZelle& last = network.addCell("L");
+    TZelle& middle = network.addCell("M");
+    TZelle& first = network.addCell("F");
+    for (TZelle* cell : {&last, &middle, &first}) {
+        for (int k = 0; k < 3; ++k)
+            network.addSynapse(*cell).target = &last;
+    }
+    network.countPlaces();  // every delay -1 so far
+    const auto countdowns = [&] {
+        std::vector<std::int32_t> values;
+        for (const TSynapse* synapse : network.synapsesInListOrder())
+            values.push_back(network.countdown(*synapse));
+        return values;
+    };
+    const auto visited = [&](bool spend) {
+        std::vector<std::size_t> places;
+        network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
+            places.push_back(place);
+            if (spend)
+                countdown = 0;
+        });
+        return places;
+    };
+    // The first cell's synapses lie at places 0 to 2, the middle one's at 3 to 5.
+    const std::int32_t delays[] = {7, 8, 9, 2, INT32_MAX, 0, 5, 5, 5};
+    for (std::size_t place = 0; place < 9; ++place)
+        network.synapsesInListOrder()[place]->d = delays[place];
+    network.setKind(middle, {50, 0.5, true, true});
+    network.sendSpikes(middle.place, false);
+    EXPECT_EQ(countdowns(), (std::vector<std::int32_t>{0, 0, 0, 3, INT32_MIN, 1, 0, 0, 0}));
+    EXPECT_EQ(visited(true), (std::vector<std::size_t>{3, 4, 5}));
+
+    // A new synapse of the first cell moves the others one place on; the middle one's second
+    // synapse, at place 5 now, has lost its target.
+    middle.synapses->next->target = nullptr;
+    network.addSynapse(first);
+    network.countPlaces();
+    network.sendSpikes(middle.place, false);
+    EXPECT_EQ(visited(false), (std::vector<std::size_t>{4, 6}));
+    EXPECT_EQ(countdowns(), (std::vector<std::int32_t>{0, 0, 0, 0, 3, INT32_MIN, 1, 0, 0, 0}));
+
+    // The first cell has no kind: a delay changed after the order was built counts.
+    network.synapsesInListOrder()[1]->d = 11;
+    network.sendSpikes(first.place, true);
+    EXPECT_EQ(countdowns(), (std::vector<std::int32_t>{0, 12, 9, 10, 3, INT32_MIN, 1, 0, 0, 0}));
 }
 
 TEST(Network, ClearDropsEverything) {
