@@ -163,21 +163,32 @@ class Network {
 
     // The cells whose update may change anything are kept as one bit per place in list order:
     // a cell whose update would leave it exactly as it is rests, and the cycle passes over it,
-    // until something sets its potential or refractory count again and wakes it. Every cell is
-    // awake once the order is rebuilt. wake does nothing while the order is stale; wakeAt and
-    // wakeAtShared need it up to date, the latter for passes on several threads at once.
+    // until something sets its potential or refractory count again and wakes it. Of the cells
+    // that do not rest, those whose next update is a decay alone (steps::onlyDecays) may be
+    // kept apart as decaying: most cells of a large network are, and they are walked without
+    // the checks and branches of a full update. Every cell is awake once the order is rebuilt.
+    // wake does nothing while the order is stale; wakeAt and wakeAtShared need it up to date,
+    // the latter for passes on several threads at once. A woken cell is awake, not decaying.
     void wake(const TZelle& cell) {
         if (!orderStale_)
             wakeAt(cell.place);
     }
-    void wakeAt(std::uint32_t place) { awake_[place / 64] |= std::uint64_t{1} << (place % 64); }
+    void wakeAt(std::uint32_t place) {
+        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+        awake_[place / 64] |= bit;
+        decaying_[place / 64] &= ~bit;
+    }
     void wakeAtShared(std::uint32_t place);
-    // Calls visit(state, place) for the awake cells at places from .. to - 1 of list order, in
-    // that order, walking their states in place; a cell for which visit returns true rests
-    // from then on. With shared, passes over places that do not overlap may run at the same
-    // time. The orders must be up to date.
-    template <typename Visit>
-    void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Visit visit);
+    // What a cell is after its update: what its next update must be.
+    enum class Next : std::uint8_t { update, decay, rest };
+    // Calls update(state, place) for the awake cells at places from .. to - 1 of list order,
+    // in that order, and decay(state, place) for the decaying ones among them, walking their
+    // states in place; each says what the cell's next update is. A cell made decaying (or
+    // awake) is visited as such from the next walk on. With shared, walks over places that do
+    // not overlap may run at the same time. The orders must be up to date.
+    template <typename Update, typename Decay>
+    void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
+                          Decay decay);
     CellState& stateAt(std::size_t place) {
         const std::size_t made = stateStore_.size() - 1 - place;
         return stateStore_.block(made / perBlock)[made % perBlock];
@@ -282,36 +293,68 @@ class Network {
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
     std::vector<std::uint64_t> awake_;         // bit k of word w: the cell at 64 w + k is awake
+    std::vector<std::uint64_t> decaying_;      // ... is decaying (never both)
     bool orderStale_ = true;
 };
 
-template <typename Visit>
-void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Visit visit) {
+template <typename Update, typename Decay>
+void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
+                               Decay decay) {
+    const auto load = [shared](const std::uint64_t& word) {
+        return shared ? __atomic_load_n(&word, __ATOMIC_RELAXED) : word;
+    };
+    // Bits of one's own places only: the other bits of a word at the end of a walk may belong
+    // to a walk on another thread.
+    const auto change = [shared](std::uint64_t& word, std::uint64_t off, std::uint64_t on) {
+        if (shared) {
+            if (off != 0)
+                __atomic_fetch_and(&word, ~off, __ATOMIC_RELAXED);
+            if (on != 0)
+                __atomic_fetch_or(&word, on, __ATOMIC_RELAXED);
+        } else {
+            word = (word & ~off) | on;
+        }
+    };
     for (std::size_t word = from / 64; word * 64 < to; ++word) {
         const std::size_t low = word * 64;
-        std::uint64_t bits =
-            shared ? __atomic_load_n(&awake_[word], __ATOMIC_RELAXED) : awake_[word];
+        std::uint64_t mine = ~std::uint64_t{0};
         if (from > low)
-            bits &= ~std::uint64_t{0} << (from - low);
+            mine &= ~std::uint64_t{0} << (from - low);
         if (to - low < 64)
-            bits &= (std::uint64_t{1} << (to - low)) - 1;
-        if (bits == 0)
+            mine &= (std::uint64_t{1} << (to - low)) - 1;
+        // Both sets as they were before the word's first visit: a cell moved from one to the
+        // other is not visited again in this walk.
+        std::uint64_t updating = load(awake_[word]) & mine;
+        std::uint64_t decaying = load(decaying_[word]) & mine;
+        if ((updating | decaying) == 0)
             continue;
-        std::uint64_t resting = 0;
         // The 64 states of a word lie side by side, backwards, unless a block ends among them.
         const bool together = (stateStore_.size() - 1 - low) % perBlock >= 63;
         CellState* const top = together ? &stateAt(low) : nullptr;
-        for (; bits != 0; bits &= bits - 1) {
-            const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
-            if (visit(together ? *(top - k) : stateAt(low + k), low + k))
-                resting |= std::uint64_t{1} << k;
+        const auto stateOf = [&](std::size_t k) -> CellState& {
+            return together ? *(top - k) : stateAt(low + k);
+        };
+        std::uint64_t leaveAwake = 0, toDecaying = 0, leaveDecaying = 0, toAwake = 0;
+        for (; updating != 0; updating &= updating - 1) {
+            const std::size_t k = static_cast<std::size_t>(std::countr_zero(updating));
+            const Next next = update(stateOf(k), low + k);
+            if (next != Next::update)
+                leaveAwake |= std::uint64_t{1} << k;
+            if (next == Next::decay)
+                toDecaying |= std::uint64_t{1} << k;
         }
-        if (resting == 0)
-            continue;
-        if (shared)
-            __atomic_fetch_and(&awake_[word], ~resting, __ATOMIC_RELAXED);
-        else
-            awake_[word] &= ~resting;
+        for (; decaying != 0; decaying &= decaying - 1) {
+            const std::size_t k = static_cast<std::size_t>(std::countr_zero(decaying));
+            const Next next = decay(stateOf(k), low + k);
+            if (next != Next::decay)
+                leaveDecaying |= std::uint64_t{1} << k;
+            if (next == Next::update)
+                toAwake |= std::uint64_t{1} << k;
+        }
+        if ((leaveAwake | toAwake) != 0)
+            change(awake_[word], leaveAwake, toAwake);
+        if ((leaveDecaying | toDecaying) != 0)
+            change(decaying_[word], leaveDecaying, toDecaying);
     }
 }
 

@@ -54,8 +54,12 @@ void Simulation::updateCells() {
     // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
     const CellKind* kinds = network.kinds().data();
+    const auto decay = [kinds](CellState& state, std::size_t) {
+        return steps::decay(state, kinds[state.kind]);
+    };
     network.visitAwakeStates(
-        0, network.cellCount(), false, [&](CellState& state, std::size_t place) {
+        0, network.cellCount(), false,
+        [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];
             if (steps::onlyDecays(state, kind))
                 return steps::decay(state, kind);
@@ -68,8 +72,9 @@ void Simulation::updateCells() {
                 [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
             if (!kind.weightsFixed)
                 modulateWeights(*cells[place]);
-            return steps::rests(state, kind);
-        });
+            return steps::nextUpdate(state, kind);
+        },
+        decay);
 }
 
 }  // namespace zn

@@ -61,32 +61,35 @@ inline void updateCell(CellState& state, const CellKind& kind, TZelle* const* ce
         relax(*cells[place]);
 }
 
-// Whether the next decay leaves the potential as it is: below the threshold, the decay giving
-// back the very same bits.
-inline bool decayKeeps(const CellState& state, const CellKind& kind) {
-    return !(state.potential >= kind.s) &&
-           realBits(state.potential * kind.a) == realBits(state.potential);
-}
-
-// A cell rests when its next update would leave everything as it is: past its refractory
-// period, its decay keeping its potential, its v and weights fixed. Only an arrival or a
-// stimulus changes it then.
-inline bool rests(const CellState& state, const CellKind& kind) {
-    return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 && decayKeeps(state, kind);
-}
-
 // Most awake cells of a large network only decay: below their threshold, past their
-// refractory period, with v and weights fixed. Their update is the decay alone, with the cell
-// resting once its potential stops changing.
+// refractory period, with v and weights fixed. Their update is the decay alone.
 inline bool onlyDecays(const CellState& state, const CellKind& kind) {
     return kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0 &&
            !(state.potential >= kind.s);
 }
 
-// The update of a cell that only decays; true when it rests from then on.
-inline bool decay(CellState& state, const CellKind& kind) {
+// What follows a decay, for a cell past its refractory period with v and weights fixed: a full
+// update once the potential has reached the threshold (where a is above 1), else a decay, or
+// rest once the decay gives back the very same bits. Only an arrival or a stimulus changes a
+// resting cell.
+inline Network::Next afterDecay(const CellState& state, const CellKind& kind) {
+    if (state.potential >= kind.s)
+        return Network::Next::update;
+    return realBits(state.potential * kind.a) == realBits(state.potential) ? Network::Next::rest
+                                                                           : Network::Next::decay;
+}
+
+// What a cell's next update is, as its state stands after a full update.
+inline Network::Next nextUpdate(const CellState& state, const CellKind& kind) {
+    if (kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0)
+        return afterDecay(state, kind);
+    return Network::Next::update;
+}
+
+// The update of a cell that only decays.
+inline Network::Next decay(CellState& state, const CellKind& kind) {
     state.potential = state.potential * kind.a;
-    return decayKeeps(state, kind);
+    return afterDecay(state, kind);
 }
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.

@@ -38,26 +38,29 @@ void ParallelCycle::updateCells(Simulation& simulation) {
         Part& part = parts_[p];
         part.events.clear();
         part.modulating.clear();
-        network.visitAwakeStates(starts_[p], starts_[p + 1], true,
-                                 [&](CellState& state, std::size_t place) {
-                                     const CellKind& kind = kinds[state.kind];
-                                     if (steps::onlyDecays(state, kind))
-                                         return steps::decay(state, kind);
-                                     const auto at = static_cast<std::uint32_t>(place);
-                                     if (!kind.vFixed)
-                                         oldV_[place] = cells[place]->v;
-                                     steps::updateCell(
-                                         state, kind, cells, place,
-                                         [&](TZelle&) {
-                                             network.sendSpikes(at, true);
-                                             part.events.push_back({at, true});
-                                         },
-                                         [&](TZelle&) {
-                                             part.events.push_back({at, false});
-                                         });
-                                     if (!kind.weightsFixed)
-                                         part.modulating.push_back(at);
-                                     return steps::rests(state, kind);
+        const auto update = [&](CellState& state, std::size_t place) {
+            const CellKind& kind = kinds[state.kind];
+            if (steps::onlyDecays(state, kind))
+                return steps::decay(state, kind);
+            const auto at = static_cast<std::uint32_t>(place);
+            if (!kind.vFixed)
+                oldV_[place] = cells[place]->v;
+            steps::updateCell(
+                state, kind, cells, place,
+                [&](TZelle&) {
+                    network.sendSpikes(at, true);
+                    part.events.push_back({at, true});
+                },
+                [&](TZelle&) {
+                    part.events.push_back({at, false});
+                });
+            if (!kind.weightsFixed)
+                part.modulating.push_back(at);
+            return steps::nextUpdate(state, kind);
+        };
+        network.visitAwakeStates(starts_[p], starts_[p + 1], true, update,
+                                 [kinds](CellState& state, std::size_t) {
+                                     return steps::decay(state, kinds[state.kind]);
                                  });
     });
 

@@ -56,6 +56,12 @@ TEST(Network, TheFlatSynapseOrderFollowsTheListsAndTheirChanges) {
     EXPECT_TRUE(network.cellsInListOrder().empty());
 }
 
+// For walks where no cell is decaying.
+Network::Next neverDecaying(CellState&, std::size_t place) {
+    ADD_FAILURE() << "place " << place << " is decaying";
+    return Network::Next::decay;
+}
+
 TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     Network network;
     TZelle& a = network.addCell("A");
@@ -66,10 +72,13 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     EXPECT_EQ(&network.stateAt(0), &b.state());
     EXPECT_EQ(&network.stateAt(1), &a.state());
     std::vector<std::pair<CellState*, std::size_t>> visited;
-    network.visitAwakeStates(0, 2, false, [&](CellState& state, std::size_t place) {
-        visited.emplace_back(&state, place);
-        return false;
-    });
+    network.visitAwakeStates(
+        0, 2, false,
+        [&](CellState& state, std::size_t place) {
+            visited.emplace_back(&state, place);
+            return Network::Next::update;
+        },
+        neverDecaying);
     EXPECT_EQ(visited,
               (std::vector<std::pair<CellState*, std::size_t>>{{&b.state(), 0}, {&a.state(), 1}}));
     EXPECT_EQ(network.stateAt(1).potential, 1.5);
@@ -152,12 +161,15 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
          {std::pair{0ul, count}, std::pair{4463ul, 4466ul}, std::pair{count - 1, count},
           std::pair{10ul, 10ul}, std::pair{8900ul, 8960ul}, std::pair{8927ul, 8928ul}}) {
         std::size_t expected = from;
-        network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
-            EXPECT_EQ(place, expected);
-            EXPECT_EQ(state.potential, static_cast<double>(count - 1 - place));
-            ++expected;
-            return false;
-        });
+        network.visitAwakeStates(
+            from, to, false,
+            [&](CellState& state, std::size_t place) {
+                EXPECT_EQ(place, expected);
+                EXPECT_EQ(state.potential, static_cast<double>(count - 1 - place));
+                ++expected;
+                return Network::Next::update;
+            },
+            neverDecaying);
         EXPECT_EQ(expected, to);
     }
 }
@@ -171,11 +183,16 @@ TEST(Network, RestingCellsArePassedOverUntilWoken) {
     network.countPlaces();
     const auto visited = [&](std::size_t from, std::size_t to, std::vector<std::size_t> resting) {
         std::vector<std::size_t> places;
-        network.visitAwakeStates(from, to, false, [&](CellState& state, std::size_t place) {
-            EXPECT_EQ(&state, &network.stateAt(place));
-            places.push_back(place);
-            return std::find(resting.begin(), resting.end(), place) != resting.end();
-        });
+        network.visitAwakeStates(
+            from, to, false,
+            [&](CellState& state, std::size_t place) {
+                EXPECT_EQ(&state, &network.stateAt(place));
+                places.push_back(place);
+                const bool rests =
+                    std::find(resting.begin(), resting.end(), place) != resting.end();
+                return rests ? Network::Next::rest : Network::Next::update;
+            },
+            neverDecaying);
         return places;
     };
     std::vector<std::size_t> all(130);
@@ -192,6 +209,71 @@ TEST(Network, RestingCellsArePassedOverUntilWoken) {
     network.addCell("");  // a new order wakes every cell
     network.countPlaces();
     EXPECT_EQ(visited(0, 131, {}).size(), 131u);
+}
+
+// Cells made decaying are walked apart from the awake ones, from the next walk on: their
+// visits say whether they go on decaying, rest, or need a full update again. A woken cell is
+// awake, whatever it was; words of two walks (places 0 to 69 and 70 to 129) keep each
+// other's bits.
+TEST(Network, DecayingCellsAreWalkedApartUntilWoken) {
+    Network network;
+    for (int k = 0; k < 130; ++k)
+        network.addCell("");
+    network.countPlaces();
+    struct Walk {
+        std::vector<std::size_t> updated, decayed;
+    };
+    const auto walk = [&](std::size_t from, std::size_t to, std::vector<std::size_t> toDecay,
+                          std::vector<std::size_t> toRest, std::vector<std::size_t> toUpdate) {
+        Walk seen;
+        const auto listed = [](const std::vector<std::size_t>& places, std::size_t place) {
+            return std::find(places.begin(), places.end(), place) != places.end();
+        };
+        const auto next = [&](std::size_t place, Network::Next otherwise) {
+            if (listed(toRest, place))
+                return Network::Next::rest;
+            if (listed(toDecay, place))
+                return Network::Next::decay;
+            if (listed(toUpdate, place))
+                return Network::Next::update;
+            return otherwise;
+        };
+        network.visitAwakeStates(
+            from, to, true,
+            [&](CellState&, std::size_t place) {
+                seen.updated.push_back(place);
+                return next(place, Network::Next::rest);
+            },
+            [&](CellState&, std::size_t place) {
+                seen.decayed.push_back(place);
+                return next(place, Network::Next::decay);
+            });
+        return seen;
+    };
+    using Places = std::vector<std::size_t>;
+    // Every cell is awake: four of them decay from now on, the others rest.
+    Walk seen = walk(0, 70, {3, 63, 64}, {}, {});
+    EXPECT_EQ(seen.updated.size(), 70u);
+    EXPECT_TRUE(seen.decayed.empty());
+    seen = walk(70, 130, {129}, {}, {});
+    EXPECT_EQ(seen.updated.size(), 60u);
+    EXPECT_TRUE(seen.decayed.empty());
+    // The decaying ones: 63 rests now, 64 needs a full update next, the others go on.
+    seen = walk(0, 130, {}, {63}, {64});
+    EXPECT_EQ(seen.updated, Places{});
+    EXPECT_EQ(seen.decayed, (Places{3, 63, 64, 129}));
+    seen = walk(0, 130, {}, {}, {});
+    EXPECT_EQ(seen.updated, Places{64});
+    EXPECT_EQ(seen.decayed, (Places{3, 129}));
+    // Woken: 3 from decaying, 63 from rest; 129 stays decaying.
+    network.wakeAt(3);
+    network.wakeAtShared(63);
+    seen = walk(0, 130, {}, {}, {});
+    EXPECT_EQ(seen.updated, (Places{3, 63}));
+    EXPECT_EQ(seen.decayed, Places{129});
+    seen = walk(0, 130, {}, {}, {});
+    EXPECT_EQ(seen.updated, Places{});
+    EXPECT_EQ(seen.decayed, Places{129});
 }
 
 // 130 synapses of one cell fill three words of the in-flight bits; the places at the ends of a

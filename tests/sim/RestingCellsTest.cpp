@@ -120,12 +120,53 @@ TEST(DecayOnly, PotentialAndRestAsTheFullUpdateGivesThem) {
             << c.potential << " times " << c.a << " gave " << cell.potential();
         EXPECT_EQ(cell.refractoryLeft(), 0);
         bool visited = false;
-        sim.network.visitAwakeStates(0, 1, false, [&](CellState&, std::size_t) {
+        const auto visit = [&](CellState&, std::size_t) {
             visited = true;
-            return false;
-        });
+            return Network::Next::update;
+        };
+        sim.network.visitAwakeStates(0, 1, false, visit, visit);
         EXPECT_EQ(!visited, c.rests) << c.potential << " times " << c.a;
     }
+}
+
+// Cells that only decay side by side, each updated once a cycle as it moves between decaying,
+// a full update and rest: a = 2 drives one over its threshold (56 in the third cycle), so that
+// it fires in the fourth and ends its refractory period in the sixth.
+TEST(DecayingCells, FollowTheirUpdatesOverManyCycles) {
+    struct Case {
+        const char* name;
+        double a, start;
+        double potentials[6];  // after each of six cycles
+    };
+    const Case cases[] = {
+        {"A", 2, 7, {14, 28, 56, 0, 0, 0}},
+        {"B", -1, 8, {-8, 8, -8, 8, -8, 8}},
+        {"C", 0.5, 3, {1.5, 0.75, 0.375, 0.1875, 0.09375, 0.046875}},
+        {"D", 1, 20, {20, 20, 20, 20, 20, 20}},
+    };
+    RecordingHooks hooks;
+    Simulation sim(hooks, {}, {});
+    sim.settings.speed = -1;
+    std::vector<TZelle*> cells;
+    for (const Case& c : cases) {
+        TZelle& cell = sim.network.addCell(c.name);
+        cell.s = 50;
+        cell.a = c.a;
+        cell.r = 2;
+        cell.v = cell.vRest = cell.h = 0;
+        cell.g = 1;
+        cell.potential() = c.start;
+        cells.push_back(&cell);
+    }
+    markFixedCells(sim.network);
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        sim.updateCells();
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            EXPECT_EQ(cells[k]->potential(), cases[k].potentials[cycle])
+                << cases[k].name << " in cycle " << cycle + 1;
+    }
+    EXPECT_EQ(cells[0]->refractoryLeft(), 0);
+    EXPECT_EQ(hooks.count("refractory end A"), 1u);
 }
 
 }  // namespace
