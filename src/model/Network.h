@@ -334,23 +334,22 @@ void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Up
         const auto stateOf = [&](std::size_t k) -> CellState& {
             return together ? *(top - k) : stateAt(low + k);
         };
+        // The cells of one set leave it unless their next update is as before; those whose
+        // next update is the other set's join that.
+        const auto walk = [&](std::uint64_t bits, auto& visit, Next stay, Next other,
+                              std::uint64_t& leave, std::uint64_t& join) {
+            for (; bits != 0; bits &= bits - 1) {
+                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+                const Next next = visit(stateOf(k), low + k);
+                if (next != stay)
+                    leave |= std::uint64_t{1} << k;
+                if (next == other)
+                    join |= std::uint64_t{1} << k;
+            }
+        };
         std::uint64_t leaveAwake = 0, toDecaying = 0, leaveDecaying = 0, toAwake = 0;
-        for (; updating != 0; updating &= updating - 1) {
-            const std::size_t k = static_cast<std::size_t>(std::countr_zero(updating));
-            const Next next = update(stateOf(k), low + k);
-            if (next != Next::update)
-                leaveAwake |= std::uint64_t{1} << k;
-            if (next == Next::decay)
-                toDecaying |= std::uint64_t{1} << k;
-        }
-        for (; decaying != 0; decaying &= decaying - 1) {
-            const std::size_t k = static_cast<std::size_t>(std::countr_zero(decaying));
-            const Next next = decay(stateOf(k), low + k);
-            if (next != Next::decay)
-                leaveDecaying |= std::uint64_t{1} << k;
-            if (next == Next::update)
-                toAwake |= std::uint64_t{1} << k;
-        }
+        walk(updating, update, Next::update, Next::decay, leaveAwake, toDecaying);
+        walk(decaying, decay, Next::decay, Next::update, leaveDecaying, toAwake);
         if ((leaveAwake | toAwake) != 0)
             change(awake_[word], leaveAwake, toAwake);
         if ((leaveDecaying | toDecaying) != 0)
