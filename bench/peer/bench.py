@@ -3,9 +3,10 @@
 
 For each size (the built-in network and 100, 1000 and 10000 copies of it) it exports the loaded
 network, builds the peer (cached), checks that both fire the same cells in the same cycles, and
-times both several rounds. zellnetz's time per cycle is that of a run of N cycles less that of
-a run of none (the load); the peer's is the wall time of its network run. The figures are the
-best of the rounds; each ratio is zellnetz's time over the peer's.
+times both several rounds. Each side's time is the wall time of its cycles alone, timed by the
+side itself once its network is loaded: the peer's network run, and zellnetz's cycles as
+zellnetz-batch --cycles N runs them (zn-peer-export --threads). The figures are the best of the
+rounds; each ratio is zellnetz's time over the peer's.
 """
 import argparse
 import json
@@ -70,6 +71,13 @@ class Engine:
         start = time.perf_counter()
         subprocess.run(command, check=True)
         return time.perf_counter() - start
+
+
+def engine_cycle_seconds(export, inputs, cycles, threads):
+    """zellnetz's cycles alone: a load's noise (about 0.1 s at 730,000 cells) would swamp them."""
+    command = [export, *inputs, '--cycles', str(cycles), '--threads', str(threads)]
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return float(out.split(':')[1])
 
 
 def peer_seconds(project, spikes=None, trace=None):
@@ -216,27 +224,21 @@ def main():
         print(f'peer_check_{size}: same firing record, {count} firings in {cycles} cycles')
         sys.stdout.flush()
 
-        times = {key: [] for key in ('load', 'z1', 'p1', 'load8', 'z8', 'p8')}
+        times = {key: [] for key in ('z1', 'p1', 'z8', 'p8')}
         for _ in range(rounds):
-            times['load'].append(engine.seconds(inputs, 0, 1))
-            times['z1'].append(engine.seconds(inputs, cycles, 1))
+            times['z1'].append(engine_cycle_seconds(args.export, inputs, cycles, 1))
             times['p1'].append(peer_seconds(projects[0]))
             if many:
-                # Without --threads zellnetz runs the same on one thread as on eight.
-                if engine.has_threads:
-                    times['load8'].append(engine.seconds(inputs, 0, MANY_THREADS))
-                    times['z8'].append(engine.seconds(inputs, cycles, MANY_THREADS))
+                times['z8'].append(engine_cycle_seconds(args.export, inputs, cycles, MANY_THREADS))
                 times['p8'].append(peer_seconds(projects[MANY_THREADS]))
-        load = min(times['load'])
         us = 1e6 / cycles
-        z1, z1_range = best_and_range([t - load for t in times['z1']], us)
+        z1, z1_range = best_and_range(times['z1'], us)
         p1, p1_range = best_and_range(times['p1'], us)
         print(f'zellnetz_us_per_cycle_{size}: {z1:.4g} us (rounds {z1_range})')
         print(f'peer_us_per_cycle_{size}: {p1:.4g} us (rounds {p1_range})')
         print(f'peer_ratio_{size}: {z1 / p1:.3f}')
         if many:
-            load8 = min(times['load8']) if engine.has_threads else load
-            z8, z8_range = best_and_range([t - load8 for t in times['z8'] or times['z1']], us)
+            z8, z8_range = best_and_range(times['z8'], us)
             p8, p8_range = best_and_range(times['p8'], us)
             print(f'zellnetz_us_per_cycle_{size}_t8: {z8:.4g} us (rounds {z8_range})')
             print(f'peer_us_per_cycle_{size}_t8: {p8:.4g} us (rounds {p8_range})')

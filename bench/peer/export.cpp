@@ -1,7 +1,9 @@
 // zn-peer-export: loads a description and a schedule with the engine's own readers and writes
 // the records as loaded (after the fill step) and the stimuli of the schedule, for the Brian2
 // peer of the benchmark to read. Every real is written in round-trip form, cells in list order.
+// With --threads it times the engine's cycles instead, as the peer times its own.
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -20,14 +22,24 @@ namespace {
 constexpr const char* usage =
     "usage: zn-peer-export [--network FILE] [--schedule FILE] --cycles N --out DIR\n"
     "  writes DIR/cells.tsv, DIR/synapses.tsv and DIR/stimuli.tsv (default: the built-in\n"
-    "  network and schedule); the stimuli are those of cycles 0 to N - 1\n";
+    "  network and schedule); the stimuli are those of cycles 0 to N - 1\n"
+    "       zn-peer-export [--network FILE] [--schedule FILE] --cycles N --threads T\n"
+    "  runs N single cycles without pacing on T threads, as zellnetz-batch --cycles N\n"
+    "  --no-pacing --threads T does, and prints \"seconds: S\", the wall time of the cycles\n"
+    "  alone\n";
 
 struct Arguments {
     std::optional<std::string> network;
     std::optional<std::string> schedule;
     std::int32_t cycles = -1;
     std::string out;
+    std::int32_t threads = 0;  // 0: write the files
 };
+
+bool parseCount(const std::string& value, std::int32_t& count) {
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    return error == std::errc() && end == value.data() + value.size() && count >= 0;
+}
 
 std::optional<Arguments> parse(int argc, char** argv) {
     Arguments arguments;
@@ -39,9 +51,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
         } else if (name == "--schedule") {
             arguments.schedule = value;
         } else if (name == "--cycles") {
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), arguments.cycles);
-            if (error != std::errc() || end != value.data() + value.size() || arguments.cycles < 0)
+            if (!parseCount(value, arguments.cycles))
+                return std::nullopt;
+        } else if (name == "--threads") {
+            if (!parseCount(value, arguments.threads) || arguments.threads == 0)
                 return std::nullopt;
         } else if (name == "--out") {
             arguments.out = value;
@@ -49,7 +62,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (argc % 2 == 0 || arguments.cycles < 0 || arguments.out.empty())
+    if (argc % 2 == 0 || arguments.cycles < 0 || arguments.out.empty() == (arguments.threads == 0))
         return std::nullopt;
     return arguments;
 }
@@ -147,6 +160,16 @@ void writeStimuli(zn::Simulation& simulation, const zn::Text& schedule, std::int
     table.close();
 }
 
+// The cycles alone, from the end of the load: the time the peer's run reports of its own.
+double cycleSeconds(zn::Simulation& simulation, std::int32_t cycles, std::int32_t threads) {
+    simulation.settings.speed = -1;
+    simulation.setThreads(static_cast<std::size_t>(threads));
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int32_t k = 0; k < cycles; ++k)
+        simulation.singleCycle();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 zn::Text readOr(const std::optional<std::string>& path, const zn::Text& builtIn) {
     return path ? zn::readText(*path) : builtIn;
 }
@@ -167,6 +190,11 @@ int main(int argc, char** argv) {
         if (simulation.netError) {
             std::fputs("zn-peer-export: the network names a cell that does not exist\n", stderr);
             return 2;
+        }
+        if (arguments->threads != 0) {
+            const double seconds = cycleSeconds(simulation, arguments->cycles, arguments->threads);
+            std::printf("seconds: %.17g\n", seconds);
+            return 0;
         }
         writeCells(simulation.network, arguments->out);
         writeSynapses(simulation.network, arguments->out);
