@@ -40,7 +40,7 @@ struct CellKind {
     // vFixed: neither a firing nor a relaxation can change the cell's v (its g, h and vRest
     // map its v onto itself, bit for bit), so v stays as loaded.
     bool vFixed = false;
-    // The cells' r, which setKind takes from the cell itself.
+    // The cell's r, which setKind takes from the cell itself.
     std::int32_t r = -1;
 };
 
