@@ -108,15 +108,14 @@ Text endedText(std::string bytes) {
 }  // namespace
 
 Text textOfBytes(std::string bytes) {
-    // Every "\r\n" becomes "\n", moving the bytes after it forward in the same buffer.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')
-            continue;
-        bytes[kept++] = bytes[k];
-    }
-    bytes.resize(kept);
-    return endedText(std::move(bytes));
+    // The bytes as one piece read.
+    std::string text;
+    bool carriage = false;
+    if (!bytes.empty())
+        appendDroppingCarriages(text, bytes, carriage);
+    if (carriage)
+        text.push_back('\r');
+    return endedText(std::move(text));
 }
 
 Text readText(const std::string& path) {

@@ -164,8 +164,9 @@ class Network {
     // The cells whose update may change anything are kept as one bit per place in list order:
     // a cell whose update would leave it exactly as it is rests, and the cycle passes over it,
     // until something sets its potential or refractory count again and wakes it. Of the cells
-    // that do not rest, those whose next update is a decay alone (steps::onlyDecays) may be
-    // kept apart as decaying: most cells of a large network are, and they are walked without
+    // that do not rest, those whose next update is a decay alone (of the potential by a, the
+    // cell below its threshold, past its refractory period, v and weights fixed) may be kept
+    // apart as decaying: most cells of a large network are, and they are walked without
     // the checks and branches of a full update. Every cell is awake once the order is rebuilt.
     // wake does nothing while the order is stale; wakeAt and wakeAtShared need it up to date,
     // the latter for passes on several threads at once. A woken cell is awake, not decaying.

@@ -54,9 +54,6 @@ void Simulation::updateCells() {
     // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
     const CellKind* kinds = network.kinds().data();
-    const auto decay = [kinds](CellState& state, std::size_t) {
-        return steps::decay(state, kinds[state.kind]);
-    };
     network.visitAwakeStates(
         0, network.cellCount(), false,
         [&](CellState& state, std::size_t place) {
@@ -74,7 +71,7 @@ void Simulation::updateCells() {
                 modulateWeights(*cells[place]);
             return steps::nextUpdate(state, kind);
         },
-        decay);
+        steps::DecayVisit{kinds});
 }
 
 }  // namespace zn

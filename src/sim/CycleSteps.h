@@ -92,6 +92,14 @@ inline Network::Next decay(CellState& state, const CellKind& kind) {
     return afterDecay(state, kind);
 }
 
+// The visit of a decaying cell in a walk over the awake states, with the network's kinds.
+struct DecayVisit {
+    const CellKind* kinds;
+    Network::Next operator()(CellState& state, std::size_t) const {
+        return decay(state, kinds[state.kind]);
+    }
+};
+
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
 inline void modulate(TSynapse& synapse, double targetV, double targetH) {
     if (targetH >= 0) {

@@ -59,9 +59,7 @@ void ParallelCycle::updateCells(Simulation& simulation) {
             return steps::nextUpdate(state, kind);
         };
         network.visitAwakeStates(starts_[p], starts_[p + 1], true, update,
-                                 [kinds](CellState& state, std::size_t) {
-                                     return steps::decay(state, kinds[state.kind]);
-                                 });
+                                 steps::DecayVisit{kinds});
     });
 
     bool anyModulating = false;

@@ -12,6 +12,17 @@
 namespace zn {
 namespace {
 
+// A cell whose update leaves v and the weights as they are (v, vRest and h 0, g 1).
+TZelle& fixedCell(Simulation& sim, const char* name, double a, std::int32_t r) {
+    TZelle& c = sim.network.addCell(name);
+    c.s = 50;
+    c.r = r;
+    c.a = a;
+    c.v = c.vRest = c.h = 0;
+    c.g = 1;
+    return c;
+}
+
 // Three sources fire together in the first cycle; their spikes of weight 20 reach the target
 // in cycles 3, 5 and 7. Between the arrivals the target's decay by a leaves it as it is (a = 1,
 // or a potential of 0), so it rests.
@@ -22,15 +33,7 @@ class RestingTarget : public ::testing::Test {
         sim.settings.transmitPercent = 100;
     }
 
-    TZelle& cell(const char* name, double a) {
-        TZelle& c = sim.network.addCell(name);
-        c.s = 50;
-        c.r = 4;
-        c.a = a;
-        c.v = c.vRest = c.h = 0;
-        c.g = 1;
-        return c;
-    }
+    TZelle& cell(const char* name, double a) { return fixedCell(sim, name, a, 4); }
 
     // The target's potential after each of nine cycles.
     std::vector<double> run(double a) {
@@ -104,12 +107,8 @@ TEST(DecayOnly, PotentialAndRestAsTheFullUpdateGivesThem) {
         RecordingHooks hooks;
         Simulation sim(hooks, {}, {});
         sim.settings.speed = -1;
-        TZelle& cell = sim.network.addCell("A");
+        TZelle& cell = fixedCell(sim, "A", c.a, 4);
         cell.s = c.s;
-        cell.a = c.a;
-        cell.r = 4;
-        cell.v = cell.vRest = cell.h = 0;
-        cell.g = 1;
         cell.potential() = c.potential;
         markFixedCells(sim.network);
         sim.updateCells();
@@ -149,12 +148,7 @@ TEST(DecayingCells, FollowTheirUpdatesOverManyCycles) {
     sim.settings.speed = -1;
     std::vector<TZelle*> cells;
     for (const Case& c : cases) {
-        TZelle& cell = sim.network.addCell(c.name);
-        cell.s = 50;
-        cell.a = c.a;
-        cell.r = 2;
-        cell.v = cell.vRest = cell.h = 0;
-        cell.g = 1;
+        TZelle& cell = fixedCell(sim, c.name, c.a, 2);
         cell.potential() = c.start;
         cells.push_back(&cell);
     }
