@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Serves the browser version (build/web) on 127.0.0.1 only and prints its address; the browser
 // tests use the same server. `make web-serve` runs it (PORT=8080 by default, 0 for any).
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, realpathSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { dirname, extname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -10,9 +10,20 @@ const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
 };
 
+// The regular file at the path, where it lies inside the folder once every link is followed;
+// null for a folder, a missing file or anything that leads out of the folder.
+function fileInside(top, file) {
+  try {
+    const real = realpathSync(file);
+    return real.startsWith(top + "/") && statSync(real).isFile() ? real : null;
+  } catch {
+    return null;
+  }
+}
+
 // Files of the folder only: nothing above it, no listing.
 export function serve(dir, port = 0) {
-  const top = resolve(dir);
+  const top = realpathSync(resolve(dir));
   const server = createServer((request, response) => {
     let path;
     try {
@@ -21,13 +32,19 @@ export function serve(dir, port = 0) {
       response.writeHead(400).end();
       return;
     }
-    const file = resolve(top, "." + (path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(top + "/") || !existsSync(file)) {
+    const file = fileInside(top, resolve(top, "." + (path.endsWith("/") ? path + "index.html" : path)));
+    let body;
+    try {
+      body = file && readFileSync(file);
+    } catch {
+      body = null;
+    }
+    if (!body) {
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" });
-    response.end(readFileSync(file));
+    response.end(body);
   });
   return new Promise((done, fail) => {
     server.once("error", fail);

@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { request } from "node:http";
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve } from "../../scripts/serve-web.mjs";
@@ -23,6 +23,9 @@ test("serves the folder's files on 127.0.0.1 and nothing outside the folder", as
   writeFileSync(join(top, "web", "index.html"), "<p>");
   writeFileSync(join(top, "web", "zellnetz.wasm"), "\0asm");
   writeFileSync(join(top, "secret.txt"), "no");
+  mkdirSync(join(top, "web", "folder"));
+  symlinkSync(join(top, "secret.txt"), join(top, "web", "link.txt"));
+  symlinkSync(top, join(top, "web", "up"));
   const server = await serve(join(top, "web"));
   try {
     assert.equal(server.address().address, "127.0.0.1");
@@ -30,6 +33,11 @@ test("serves the folder's files on 127.0.0.1 and nothing outside the folder", as
     assert.deepEqual(await get(server.url, "/zellnetz.wasm"), [200, "application/wasm"]);
     for (const path of ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/nothing", "/%zz"])
       assert.notEqual((await get(server.url, path))[0], 200, path);
+    // A folder, with or without its slash, and links that lead out of the folder are not found;
+    // the server stays up for the next request.
+    for (const path of ["/folder", "/folder/", "/link.txt", "/up/secret.txt"])
+      assert.equal((await get(server.url, path))[0], 404, path);
+    assert.equal((await get(server.url, "/"))[0], 200);
   } finally {
     server.close();
     rmSync(top, { recursive: true, force: true });
