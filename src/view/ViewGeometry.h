@@ -25,6 +25,7 @@ constexpr int gridLeft = 10;
 constexpr int gridColumnPitch = 8;
 constexpr int gridRowPitch = 18;
 
+// The radii of a cell's circle, its potential gauge, a synapse's marker and its weight gauge.
 constexpr int cellRadius = 16;
 constexpr int potentialRadius = 14;
 constexpr int markerRadius = 7;
@@ -57,17 +58,17 @@ struct ControlPlace {
     int width = 0;
 };
 constexpr int controlHeight = 17;
-constexpr ControlPlace singleCycleControl{0, 99};    // "Space=Einzelzyklen"
-constexpr ControlPlace runControl{112, 93};          // "Simulation bis Stop"
-constexpr ControlPlace restartControl{216, 44};      // "Neustart"
-constexpr ControlPlace restartBusyControl{216, 46};  // its dashes while the restart works
-constexpr ControlPlace stateDumpControl{264, 89};    // "Zustandsausgabe"
-constexpr ControlPlace stateDumpBusyControl{264, 88};
-constexpr ControlPlace printControl{360, 74};  // "Druckausgabe"
-constexpr ControlPlace printBusyControl{360, 73};
-constexpr ControlPlace logOpenControl{448, 68};    // "Logfile öffnen"
-constexpr ControlPlace logActiveControl{448, 63};  // "Logausgabe"
-constexpr ControlPlace logCloseControl{512, 83};   // "Logfile schließen"
+constexpr ControlPlace singleCycleControl{0, 99};      // "Space=Einzelzyklen"
+constexpr ControlPlace runControl{112, 93};            // "Simulation bis Stop"
+constexpr ControlPlace restartControl{216, 44};        // "Neustart"
+constexpr ControlPlace restartBusyControl{216, 46};    // its dashes while the restart works
+constexpr ControlPlace stateDumpControl{264, 89};      // "Zustandsausgabe"
+constexpr ControlPlace stateDumpBusyControl{264, 88};  // its dashes while the dump is written
+constexpr ControlPlace printControl{360, 74};          // "Druckausgabe"
+constexpr ControlPlace printBusyControl{360, 73};      // its dashes while the print is written
+constexpr ControlPlace logOpenControl{448, 68};        // "Logfile öffnen"
+constexpr ControlPlace logActiveControl{448, 63};      // "Logausgabe"
+constexpr ControlPlace logCloseControl{512, 83};       // "Logfile schließen"
 
 // The window's place and client size when it is not maximized.
 struct WindowPlace {
@@ -84,8 +85,8 @@ constexpr int cycleNumberLeft = 1;
 constexpr int cycleNumberAboveBottom = 80;
 
 // A restart clears the box from (restartClearFrom, restartClearFrom) to the outer Width and the
-// outer Height less restartKeptBottom, which holds the cycle number: the strip below it, most of it
-// outside the client area, is left alone.
+// outer Height less restartKeptBottom; the cycle number lies inside it, and the strip below it,
+// most of it outside the client area, is left alone.
 constexpr int restartClearFrom = 1;
 constexpr int restartKeptBottom = 60;
 
