@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
 #include "output/Log.h"
 #include "output/PrintFile.h"

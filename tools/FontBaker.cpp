@@ -7,13 +7,12 @@
 #include "platform/Cp1252.h"
 #include "platform/Fonts.h"
 #include "platform/web/FontTable.h"
+#include "view/ViewGeometry.h"
 
 namespace zn {
 
 namespace {
 
-// The canvas font height the initialisation sets for the network drawing.
-constexpr int kCanvasFontHeight = 14;
 // A noncharacter: no font has a glyph for it, so it gives the font's glyph for a missing one.
 constexpr char32_t kNoCharacter = 0xFFFF;
 
@@ -51,7 +50,7 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 std::vector<int> bakedSizes(Fonts& fonts) {
-    return {Fonts::kControlPpem, fonts.forHeight(kCanvasFontHeight).ppem()};
+    return {Fonts::kControlPpem, fonts.forHeight(canvasFontHeight).ppem()};
 }
 
 std::string bakeFontTable(Fonts& fonts, const std::vector<int>& sizes) {

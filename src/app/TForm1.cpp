@@ -4,22 +4,24 @@
 #include "app/TForm1.h"
 
 #include <string>
+#include <utility>
 
 #include "app/WindowIcon.h"
 #include "model/BuiltinNetwork.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
 #include "platform/Application.h"
+#include "view/ViewGeometry.h"
 
 namespace zn {
 
 namespace {
 
-constexpr int barHeight = 17;
-// The strip at the bottom that a restart leaves alone (the outer frame's last 60 rows, most of
-// them below the client area); the cycle number, 80 rows above the bottom, lies in the cleared
-// box.
-constexpr int keptBottom = 60;
+// A control's stored description, at its place along the top edge.
+StaticTextInit control(ControlPlace place, std::string caption, TColor color, TCursor cursor,
+                       bool visible) {
+    return {place.left, 0, place.width, controlHeight, std::move(caption), color, cursor, visible};
+}
 
 }  // namespace
 
@@ -27,25 +29,28 @@ TForm1::TForm1(Application& app) : TForm1(app, networkText(), scheduleText()) {}
 
 TForm1::TForm1(Application& app, Text description, Text schedule)
     : Form(app),
-      StaticText1(*this, {0, 0, 99, barHeight, "Space=Einzelzyklen", clYellow, crDefault, true}),
-      StaticText2(*this, {264, 0, 89, barHeight, "Zustandsausgabe", clSilver, crHandPoint, false}),
-      StaticText3(*this, {360, 0, 74, barHeight, "Druckausgabe", clSilver, crHandPoint, false}),
-      StaticText4(*this, {448, 0, 68, barHeight,
-                          "Logfile \xF6"
-                          "ffnen",
-                          clSilver, crHandPoint, true}),
-      StaticText5(*this, {512, 0, 83, barHeight,
-                          "Logfile schlie\xDF"
-                          "en",
-                          clRed, crHandPoint, false}),
-      StaticText6(*this, {448, 0, 63, barHeight, "Logausgabe", clYellow, crDefault, false}),
-      StaticText8(*this, {264, 0, 88, barHeight, std::string(28, '-'), clYellow, crDefault, false}),
-      StaticText9(*this, {216, 0, 44, barHeight, "Neustart", clSilver, crHandPoint, true}),
-      StaticText7(*this, {360, 0, 73, barHeight, std::string(23, '-'), clYellow, crDefault, false}),
+      StaticText1(*this,
+                  control(singleCycleControl, "Space=Einzelzyklen", clYellow, crDefault, true)),
+      StaticText2(*this,
+                  control(stateDumpControl, "Zustandsausgabe", clSilver, crHandPoint, false)),
+      StaticText3(*this, control(printControl, "Druckausgabe", clSilver, crHandPoint, false)),
+      StaticText4(*this, control(logOpenControl,
+                                 "Logfile \xF6"
+                                 "ffnen",
+                                 clSilver, crHandPoint, true)),
+      StaticText5(*this, control(logCloseControl,
+                                 "Logfile schlie\xDF"
+                                 "en",
+                                 clRed, crHandPoint, false)),
+      StaticText6(*this, control(logActiveControl, "Logausgabe", clYellow, crDefault, false)),
+      StaticText8(*this,
+                  control(stateDumpBusyControl, std::string(28, '-'), clYellow, crDefault, false)),
+      StaticText9(*this, control(restartControl, "Neustart", clSilver, crHandPoint, true)),
+      StaticText7(*this,
+                  control(printBusyControl, std::string(23, '-'), clYellow, crDefault, false)),
       StaticText10(*this,
-                   {216, 0, 46, barHeight, std::string(14, '-'), clYellow, crDefault, false}),
-      StaticText11(*this,
-                   {112, 0, 93, barHeight, "Simulation bis Stop", clSilver, crHandPoint, true}),
+                   control(restartBusyControl, std::string(14, '-'), clYellow, crDefault, false)),
+      StaticText11(*this, control(runControl, "Simulation bis Stop", clSilver, crHandPoint, true)),
       simulation_(*this, std::move(description), std::move(schedule)),
       view_(*this, simulation_),
       // A log write that fails inside a cycle ends log writing; the cycles go on.
@@ -53,7 +58,8 @@ TForm1::TForm1(Application& app, Text description, Text schedule)
     attach(view_);
     Caption = "simulation";
     Color = clWhite;
-    setRestoredBounds(185, 118, 792, 573);
+    setRestoredBounds(restoredWindow.left, restoredWindow.top, restoredWindow.clientWidth,
+                      restoredWindow.clientHeight);
     setStayOnTop(true);
     setWindowState(wsMaximized);
     setIcon(windowIcon());
@@ -122,7 +128,7 @@ void TForm1::neuzeichnen() {
 void TForm1::neuinitialisieren() {
     zn::Canvas& c = Canvas();
     c.Pen.Color = clWhite;
-    c.Rectangle(1, 1, Width(), Height() - keptBottom);
+    c.Rectangle(restartClearFrom, restartClearFrom, Width(), Height() - restartKeptBottom);
     c.Pen.Color = clBlack;
     // Every drawing shows at once, as in a run: the cleared area and the indicator are on the
     // window while the initialisation works.

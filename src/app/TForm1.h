@@ -2,7 +2,6 @@
 // so created) in the order of its form description, the simulation it shows and its handlers.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "output/Log.h"

@@ -1,6 +1,5 @@
-// The bitmap variant of the print file: an uncompressed 24-bit BMP of the drawing area, rows
-// from y = Height - 28 up to y = 19, the five drawing colours exact and any other colour taking
-// the bytes of the pixel written before it.
+// The bitmap variant of the print file: an uncompressed 24-bit BMP of the drawing area below the
+// top bar, the five drawing colours exact, any other colour taking the bytes of the pixel before.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include "output/PrintFile.h"
 #include "platform/Canvas.h"
 #include "platform/OutputFile.h"
+#include "view/ViewGeometry.h"
 
 namespace zn {
 
@@ -64,9 +64,12 @@ void writeBitmapFile(const Canvas& canvas, int width, int height, const std::str
 
 void writeBitmapFile(const Canvas& canvas, int width, int height, OutputFile& file) {
     // Negative sizes of a tiny window become an empty image rather than a top-down one.
-    const std::int64_t w =
-        std::max<std::int64_t>(0, 16 * ((static_cast<std::int64_t>(width) - 15) / 16));
-    const std::int64_t h = std::max<std::int64_t>(0, static_cast<std::int64_t>(height) - 46);
+    const std::int64_t w = std::max<std::int64_t>(
+        0, bitmapColumnMultiple *
+               ((static_cast<std::int64_t>(width) - printWidthLess) / bitmapColumnMultiple));
+    // Every row from the last one up to the first below the top bar.
+    const std::int64_t lastRow = static_cast<std::int64_t>(height) - printBottomAboveHeight;
+    const std::int64_t h = std::max<std::int64_t>(0, lastRow - topBarHeight + 1);
 
     std::string header = "BM";
     put32(header,
@@ -88,8 +91,8 @@ void writeBitmapFile(const Canvas& canvas, int width, int height, OutputFile& fi
     std::array<char, 3> bytes = {'\xFF', '\xFF', '\xFF'};
     std::string row;
     // Without columns every row is empty, however many there are.
-    const std::int64_t lastRow = w > 0 ? static_cast<std::int64_t>(height) - 28 : 18;
-    for (std::int64_t y = lastRow; y >= 19; --y) {
+    const std::int64_t fromRow = w > 0 ? lastRow : topBarHeight - 1;
+    for (std::int64_t y = fromRow; y >= topBarHeight; --y) {
         row.clear();
         for (std::int64_t x = 0; x < w; ++x) {
             takeColour(canvas.Pixels(static_cast<int>(x), static_cast<int>(y)), bytes);

@@ -1,5 +1,5 @@
-// The printer raster: a fixed setup, each pixel row from topMargin to Height - 28 as two equal
-// raster rows in which a pixel takes two bits (white 00, anything else 11), a fixed end.
+// The printer raster: a fixed setup, each pixel row from topMargin down as two equal raster rows
+// in which a pixel takes two bits (white 00, anything else 11), a fixed end.
 #include "output/PrintFile.h"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
+#include "view/ViewGeometry.h"
 
 namespace zn {
 
@@ -35,10 +36,10 @@ constexpr std::string_view kEnd =
     "\x1B"
     "E";
 
-// The bytes of a row: Trunc((width - 15) / 4) + 1, the quotient truncated toward zero. In 64 bits
-// so that no outer width overflows.
+// The bytes of a row: Trunc((width - printWidthLess) / 4) + 1, the quotient truncated toward zero.
+// In 64 bits so that no outer width overflows.
 std::int64_t rowBytes(int width) {
-    const std::int64_t numerator = static_cast<std::int64_t>(width) - 15;
+    const std::int64_t numerator = static_cast<std::int64_t>(width) - printWidthLess;
     return numerator / 4 + 1;  // integer division truncates toward zero, as Trunc of the real does
 }
 
@@ -71,7 +72,7 @@ void writePrintFile(const Canvas& canvas, int width, int height, const Settings&
     const std::int64_t n = rowBytes(width);
     // A row of no bytes (a window narrower than 12) still gets its transfer command with N.
     const std::string command = "\x1B*b" + formatInteger(n) + "W";
-    const std::int64_t lastRow = static_cast<std::int64_t>(height) - 28;
+    const std::int64_t lastRow = static_cast<std::int64_t>(height) - printBottomAboveHeight;
     std::string row;
     for (std::int64_t y = settings.topMargin; y <= lastRow; ++y) {
         row = command;

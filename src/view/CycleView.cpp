@@ -52,12 +52,12 @@ void NetworkView::drawCycleNumber() {
     if (simulation_.counterMoved) {
         // A white box the size of the new text over the number drawn before.
         c.Font.Color = clWhite;
-        c.TextOut(1, simulation_.counterY, text);
+        c.TextOut(cycleNumberLeft, simulation_.counterY, text);
         c.Font.Color = clBlack;
         simulation_.counterMoved = false;
     }
-    const std::int32_t y = add32(window_.Height(), -80);
-    c.TextOut(1, y, text);
+    const std::int32_t y = add32(window_.Height(), -cycleNumberAboveBottom);
+    c.TextOut(cycleNumberLeft, y, text);
     simulation_.counterY = y;
 }
 

@@ -54,7 +54,7 @@ void NetworkView::drawTopBar() {
     Canvas& c = canvas();
     c.Pen.Color = clLime;
     c.Brush.Color = clLime;
-    c.Rectangle(0, 0, window_.Width(), 19);
+    c.Rectangle(0, 0, window_.Width(), topBarHeight);
     c.Pen.Color = clBlack;
     c.Brush.Color = clWhite;
 }
@@ -64,15 +64,15 @@ void NetworkView::drawNetError() {
         "********************************************************************";
     static constexpr std::string_view lines[] = {stars, "Netzfehler:", "Simulation abgebrochen,",
                                                  "Details siehe Protokolldatei", stars};
-    int y = 300;
+    int y = bannerTop;
     for (std::string_view line : lines) {
-        canvas().TextOut(300, y, line);
-        y += 20;
+        canvas().TextOut(bannerLeft, y, line);
+        y += bannerLineStep;
     }
 }
 
 void NetworkView::setDrawingFont() {
-    canvas().Font.Height = 14;
+    canvas().Font.Height = canvasFontHeight;
 }
 
 }  // namespace zn

@@ -33,7 +33,8 @@ void NetworkView::drawSynapse(const TZelle& cell, TSynapse& synapse, WeightSourc
     if (samePlace(cell, target)) {
         // The ring above the cell; the cell's disc later covers the part inside it.
         c.Brush.Style = bsClear;
-        c.Ellipse(add32(s.x, -10), add32(s.y, -22), add32(s.x, 20), add32(s.y, 8));
+        c.Ellipse(add32(s.x, selfSynapseRing.left), add32(s.y, selfSynapseRing.top),
+                  add32(s.x, selfSynapseRing.right), add32(s.y, selfSynapseRing.bottom));
         c.Brush.Style = bsSolid;
         return;
     }

@@ -4,8 +4,8 @@
 namespace zn {
 
 Point cellCentre(const TZelle& cell, std::int32_t topMargin) {
-    return {wrap32(static_cast<std::int64_t>(cell.column) * 8 + 10),
-            add32(wrap32(static_cast<std::int64_t>(cell.row) * 18), topMargin)};
+    return {wrap32(static_cast<std::int64_t>(cell.column) * gridColumnPitch + gridLeft),
+            add32(wrap32(static_cast<std::int64_t>(cell.row) * gridRowPitch), topMargin)};
 }
 
 Point midpoint(Point a, Point b) {
@@ -15,7 +15,7 @@ Point midpoint(Point a, Point b) {
 Point namePosition(const TZelle& cell, std::int32_t topMargin) {
     const Point centre = cellCentre(cell, topMargin);
     const auto n = static_cast<std::int64_t>(cell.name().size());
-    return {add32(centre.x, -4 - 2 * n), add32(centre.y, -8)};
+    return {add32(centre.x, -nameLeft - nameShiftPerCharacter * n), add32(centre.y, -nameAbove)};
 }
 
 int levelFromReal(double value, int radius) {
@@ -34,14 +34,14 @@ int potentialLevel(const TZelle& cell) {
         p = 0.0;
     if (p > cell.s)
         p = cell.s;
-    return levelFromReal(28.0 * (p + 2.0) / cell.s, potentialRadius);
+    return levelFromReal(potentialGaugeRows * (p + 2.0) / cell.s, potentialRadius);
 }
 
 int weightLevel(double weight, const TZelle& target) {
     double q = weight;
     if (q > target.s)
         q = target.s;
-    return levelFromReal(12.2 * q / target.s, weightRadius);
+    return levelFromReal(weightGaugeRows * q / target.s, weightRadius);
 }
 
 }  // namespace zn

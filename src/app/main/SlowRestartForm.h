@@ -4,10 +4,8 @@
 #pragma once
 
 #include <chrono>
-#include <string>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "app/TForm1.h"
 

@@ -26,7 +26,6 @@ struct SizeEntry {
     const GlyphEntry* glyphs;
 };
 
-constexpr int kGlyphsPerSize = 257;
 constexpr int kMissingGlyph = 256;
 
 extern const char family[];
