@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/TForm1.h"
-#include "batch/BatchHooks.h"
+#include "batch/Observers.h"
 
 namespace zn::batch {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/TextLines.h"
-#include "batch/BatchHooks.h"
 #include "batch/Check.h"
 #include "batch/DataFiles.h"
 #include "batch/Engine.h"
 #include "batch/FigureRequests.h"
 #include "batch/NetworkGenerator.h"
 #include "batch/NeuronExport.h"
+#include "batch/Observers.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/PngFile.h"

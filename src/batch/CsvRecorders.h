@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/BatchHooks.h"
+#include "batch/Observers.h"
 #include "platform/OutputFile.h"
 
 namespace zn {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "batch/BatchHooks.h"
+#include "batch/Observers.h"
 #include "model/Text.h"
 
 namespace zn {

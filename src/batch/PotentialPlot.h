@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/BatchHooks.h"
 #include "batch/Figure.h"
+#include "batch/Observers.h"
 #include "batch/PotentialSeries.h"
 
 namespace zn::batch {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "batch/BatchHooks.h"
+#include "batch/Observers.h"
 
 namespace zn::batch {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/BatchHooks.h"
 #include "batch/Figure.h"
+#include "batch/Observers.h"
 #include "model/Text.h"
 
 namespace zn::batch {

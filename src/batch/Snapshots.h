@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/BatchHooks.h"
+#include "batch/Observers.h"
 #include "model/Text.h"
 
 namespace zn {
