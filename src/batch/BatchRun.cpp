@@ -307,7 +307,7 @@ void run(const Options& options, Streams streams) {
         simulation.setThreads(options.threads ? static_cast<std::size_t>(*options.threads) : cores);
 
         try {
-            outputs->tables.emplace(options, simulation.network);
+            outputs->tables.emplace(options.tables, simulation.network);
         } catch (const UnknownCell& unknown) {
             throw Failure{unknown.what()};
         } catch (const IoError& error) {

@@ -42,18 +42,18 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
     return cells;
 }
 
-DataFiles::DataFiles(const Options& options, const Network& network) : ids_(network) {
+DataFiles::DataFiles(const TableRequests& requests, const Network& network) : ids_(network) {
     std::vector<const TZelle*> traced;
-    if (options.trace)
-        traced = tracedCells(options.traceCells, ids_);
-    if (options.spikes)
-        spikes_ = std::make_unique<SpikeCsv>(*options.spikes, ids_);
-    if (options.trace)
-        trace_ = std::make_unique<TraceCsv>(*options.trace, ids_, traced, options.traceEvery);
-    if (options.counts)
-        counts_ = std::make_unique<CountsCsv>(*options.counts, ids_);
-    if (options.cells)
-        cells_.emplace(*options.cells, OutputFile::Mode::Replace);
+    if (requests.trace)
+        traced = tracedCells(requests.traceCells, ids_);
+    if (requests.spikes)
+        spikes_ = std::make_unique<SpikeCsv>(*requests.spikes, ids_);
+    if (requests.trace)
+        trace_ = std::make_unique<TraceCsv>(*requests.trace, ids_, traced, requests.traceEvery);
+    if (requests.counts)
+        counts_ = std::make_unique<CountsCsv>(*requests.counts, ids_);
+    if (requests.cells)
+        cells_.emplace(*requests.cells, OutputFile::Mode::Replace);
 }
 
 void DataFiles::attach(Observers& observers) {

@@ -1,5 +1,5 @@
 // The CSV files a run was asked for, made once the network is loaded and completed after the
-// run: the one place that knows which options make which table.
+// run: the one place that knows which request makes which table.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/CsvRecorders.h"
-#include "batch/Options.h"
+#include "batch/TableRequests.h"
 
 namespace zn::batch {
 
@@ -26,7 +26,7 @@ class DataFiles {
   public:
     // Opens the tables asked for; throws IoError when one cannot be opened, UnknownCell for a
     // traced name that no cell has.
-    DataFiles(const Options& options, const Network& network);
+    DataFiles(const TableRequests& requests, const Network& network);
     void attach(Observers& observers);
     // Writes the rows that wait for the end of the run (counts, cells).
     void writeFinalRows();
