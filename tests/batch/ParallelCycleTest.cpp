@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "BatchFixture.h"
 #include "app/TextLines.h"
 #include "batch/NetworkGenerator.h"
 #include "model/BuiltinNetwork.h"
 #include "output/StateDump.h"
 #include "sim/Simulation.h"
+#include "support/TemporaryFolder.h"
 
 namespace zn {
 namespace {
@@ -98,7 +98,7 @@ void expectSameAtEveryThreadCount(const CycleRun& run) {
     }
 }
 
-class ParallelCycle : public test::BatchTest {};
+class ParallelCycle : public test::InTemporaryFolder {};
 
 TEST_F(ParallelCycle, TheBuiltInNetworkThroughItsWholeSchedule) {
     expectSameAtEveryThreadCount({networkText(), scheduleText(), 1001});

@@ -2,9 +2,9 @@
 // that name the file.
 #include <gtest/gtest.h>
 
-#include "BatchFixture.h"
 #include "app/TextLines.h"
 #include "platform/OutputFile.h"
+#include "support/TemporaryFolder.h"
 
 namespace zn::batch {
 namespace {
@@ -46,7 +46,8 @@ TEST_P(SplitLines, AsTheReaderExpects) {
 INSTANTIATE_TEST_SUITE_P(Texts, SplitLines, ::testing::ValuesIn(splits));
 
 // A file gives the lines its bytes give.
-class ReadSplitLines : public test::BatchTest, public ::testing::WithParamInterface<Split> {};
+class ReadSplitLines : public test::InTemporaryFolder,
+                       public ::testing::WithParamInterface<Split> {};
 
 TEST_P(ReadSplitLines, AsTheReaderExpects) {
     test::writeBytes("net.txt", GetParam().bytes);
@@ -55,7 +56,7 @@ TEST_P(ReadSplitLines, AsTheReaderExpects) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadSplitLines, ::testing::ValuesIn(splits));
 
-class ReadLines : public test::BatchTest {};
+class ReadLines : public test::InTemporaryFolder {};
 
 TEST_F(ReadLines, ReadsAFile) {
     test::writeBytes("net.txt", "z A \r\n c \n<<<");
