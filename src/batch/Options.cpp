@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "batch/Figure.h"
-#include "batch/NetworkGenerator.h"
 #include "cli/CommandLine.h"
+#include "model/generate/NetworkGenerator.h"
 
 namespace zn::batch {
 

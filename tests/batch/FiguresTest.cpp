@@ -15,12 +15,12 @@
 #include "BatchFixture.h"
 #include "batch/Figure.h"
 #include "batch/FigureRequests.h"
-#include "batch/NetworkGenerator.h"
 #include "batch/PotentialPlot.h"
 #include "batch/PotentialSeries.h"
 #include "batch/RasterPlot.h"
 #include "batch/Snapshots.h"
 #include "model/BuiltinNetwork.h"
+#include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
 
 namespace zn::test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/NetworkGenerator.h"
 #include "model/DescriptionReader.h"
 #include "model/Network.h"
+#include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {

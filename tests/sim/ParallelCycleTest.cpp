@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/TextLines.h"
-#include "batch/NetworkGenerator.h"
 #include "model/BuiltinNetwork.h"
+#include "model/generate/NetworkGenerator.h"
 #include "output/StateDump.h"
 #include "sim/Simulation.h"
 #include "support/TemporaryFolder.h"

@@ -1,5 +1,5 @@
 // Repeats the built-in description and schedule with renamed cells.
-#include "batch/NetworkGenerator.h"
+#include "model/generate/NetworkGenerator.h"
 
 #include <initializer_list>
 #include <string>
