@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "BatchFixture.h"
 #include "app/TextLines.h"
 #include "batch/Check.h"
 #include "model/BuiltinNetwork.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {

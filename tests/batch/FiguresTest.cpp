@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "BatchFixture.h"
 #include "batch/Figure.h"
 #include "batch/FigureRequests.h"
 #include "batch/PotentialPlot.h"
@@ -22,6 +21,7 @@
 #include "model/BuiltinNetwork.h"
 #include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BatchFixture.h"
 #include "batch/NeuronExport.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Network.h"
 #include "platform/OutputFile.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {

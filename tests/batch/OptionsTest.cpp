@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BatchFixture.h"
 #include "batch/Options.h"
 #include "cli/Version.h"
+#include "support/BatchFixture.h"
 
 namespace zn::batch {
 namespace {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "BatchFixture.h"
 #include "app/TForm1.h"
 #include "batch/Options.h"
 #include "batch/PngFile.h"
@@ -16,6 +15,7 @@
 #include "model/Network.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {
