@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "batch/Observers.h"
+#include "tables/Observers.h"
 #include "view/ViewHooks.h"
 
 namespace zn::batch {

@@ -11,11 +11,9 @@
 
 #include "app/TextLines.h"
 #include "batch/Check.h"
-#include "batch/DataFiles.h"
 #include "batch/Engine.h"
 #include "batch/FigureRequests.h"
 #include "batch/NeuronExport.h"
-#include "batch/Observers.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/PngFile.h"
@@ -27,6 +25,8 @@
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
+#include "tables/DataFiles.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/CsvRecorders.h"
 #include "batch/NeuronFiles.h"
 #include "model/Network.h"
 #include "platform/OutputFile.h"
 #include "sim/Schedule.h"
+#include "tables/CsvRecorders.h"
 
 namespace zn::batch {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/FigureRequests.h"
-#include "batch/TableRequests.h"
+#include "tables/TableRequests.h"
 
 namespace zn::batch {
 

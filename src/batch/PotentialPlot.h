@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "batch/Figure.h"
-#include "batch/Observers.h"
 #include "batch/PotentialSeries.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 

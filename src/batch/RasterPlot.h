@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "batch/Figure.h"
-#include "batch/Observers.h"
 #include "model/Text.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/Observers.h"
 #include "model/Text.h"
+#include "tables/Observers.h"
 
 namespace zn {
 class Canvas;

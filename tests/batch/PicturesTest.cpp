@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "batch/CsvRecorders.h"
 #include "batch/PngFile.h"
 #include "batch/RasterPlot.h"
 #include "model/BuiltinNetwork.h"
 #include "sim/Simulation.h"
+#include "tables/CsvRecorders.h"
 
 namespace zn::batch {
 namespace {

@@ -1,5 +1,5 @@
 // Which option makes which table, and the traced cells looked up by name.
-#include "batch/DataFiles.h"
+#include "tables/DataFiles.h"
 
 #include <unordered_set>
 

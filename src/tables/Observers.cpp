@@ -1,5 +1,5 @@
 // Passes the simulation's cycle notifications on to the observers of a batch run.
-#include "batch/Observers.h"
+#include "tables/Observers.h"
 
 #include "model/Wrapping.h"
 #include "sim/Simulation.h"

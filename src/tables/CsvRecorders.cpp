@@ -1,6 +1,6 @@
 // CSV rows with "\n" line ends, names converted from Windows-1252 to UTF-8, reals in round-trip
 // form; ids are places in list order.
-#include "batch/CsvRecorders.h"
+#include "tables/CsvRecorders.h"
 
 #include <charconv>
 

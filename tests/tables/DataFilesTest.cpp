@@ -2,8 +2,8 @@
 // list order shared by every table, the trace bounded by cells and cycles, the firing counts.
 #include <gtest/gtest.h>
 
-#include "batch/CsvRecorders.h"
 #include "support/BatchFixture.h"
+#include "tables/CsvRecorders.h"
 
 namespace zn::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/Observers.h"
 #include "platform/OutputFile.h"
+#include "tables/Observers.h"
 
 namespace zn {
 class Network;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "batch/CsvRecorders.h"
-#include "batch/TableRequests.h"
+#include "tables/CsvRecorders.h"
+#include "tables/TableRequests.h"
 
 namespace zn::batch {
 
