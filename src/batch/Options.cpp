@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "batch/Figure.h"
 #include "cli/CommandLine.h"
+#include "figures/Figure.h"
 #include "model/generate/NetworkGenerator.h"
 
 namespace zn::batch {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/FigureRequests.h"
+#include "figures/FigureRequests.h"
 #include "tables/TableRequests.h"
 
 namespace zn::batch {

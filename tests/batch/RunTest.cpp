@@ -10,7 +10,7 @@
 
 #include "app/TForm1.h"
 #include "batch/Options.h"
-#include "batch/PngFile.h"
+#include "figures/PngFile.h"
 #include "model/BuiltinNetwork.h"
 #include "model/Network.h"
 #include "platform/Application.h"

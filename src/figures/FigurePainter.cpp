@@ -1,6 +1,6 @@
 // Cairo calls behind the figures' drawing operations; text goes through Cairo's own font
 // selection, which asks fontconfig for the family the window uses.
-#include "batch/FigurePainter.h"
+#include "figures/FigurePainter.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/Figure.h"
-#include "batch/PotentialSeries.h"
+#include "figures/Figure.h"
+#include "figures/PotentialSeries.h"
 #include "tables/Observers.h"
 
 namespace zn::batch {

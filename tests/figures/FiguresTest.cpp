@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/Figure.h"
-#include "batch/FigureRequests.h"
-#include "batch/PotentialPlot.h"
-#include "batch/PotentialSeries.h"
-#include "batch/RasterPlot.h"
-#include "batch/Snapshots.h"
+#include "figures/Figure.h"
+#include "figures/FigureRequests.h"
+#include "figures/PotentialPlot.h"
+#include "figures/PotentialSeries.h"
+#include "figures/RasterPlot.h"
+#include "figures/Snapshots.h"
 #include "model/BuiltinNetwork.h"
 #include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"

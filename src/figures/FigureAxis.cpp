@@ -1,5 +1,5 @@
 // Tick spacing and value labels of the figures' axes.
-#include "batch/FigureAxis.h"
+#include "figures/FigureAxis.h"
 
 #include <charconv>
 #include <cmath>

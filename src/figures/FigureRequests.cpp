@@ -1,9 +1,9 @@
 // The recorders and writers behind the figure options.
-#include "batch/FigureRequests.h"
+#include "figures/FigureRequests.h"
 
-#include "batch/PotentialPlot.h"
-#include "batch/RasterPlot.h"
-#include "batch/Snapshots.h"
+#include "figures/PotentialPlot.h"
+#include "figures/RasterPlot.h"
+#include "figures/Snapshots.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {

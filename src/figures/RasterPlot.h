@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/Figure.h"
+#include "figures/Figure.h"
 #include "model/Text.h"
 #include "tables/Observers.h"
 

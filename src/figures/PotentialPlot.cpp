@@ -1,11 +1,11 @@
 // Records the chosen cells' potentials during a run and draws them as a stack of panels.
-#include "batch/PotentialPlot.h"
+#include "figures/PotentialPlot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "batch/FigureAxis.h"
-#include "batch/FigurePainter.h"
+#include "figures/FigureAxis.h"
+#include "figures/FigurePainter.h"
 #include "platform/Cp1252.h"
 #include "sim/Simulation.h"
 

@@ -1,6 +1,6 @@
 // Watches each cycle for a stop of the schedule and writes the window's picture once the command
 // that ran it has finished drawing.
-#include "batch/Snapshots.h"
+#include "figures/Snapshots.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "batch/PngFile.h"
-#include "batch/ScheduleAhead.h"
+#include "figures/PngFile.h"
+#include "figures/ScheduleAhead.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
 

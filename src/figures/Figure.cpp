@@ -1,6 +1,6 @@
 // The three Cairo surfaces a figure is drawn on: an image encoded as PNG by the program's own
 // encoder, and the SVG and PDF surfaces, each collecting its bytes in memory.
-#include "batch/Figure.h"
+#include "figures/Figure.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -10,8 +10,8 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "batch/FigurePainter.h"
-#include "batch/PngFile.h"
+#include "figures/FigurePainter.h"
+#include "figures/PngFile.h"
 #include "platform/OutputFile.h"
 
 namespace zn::batch {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "batch/PngFile.h"
-#include "batch/RasterPlot.h"
+#include "figures/PngFile.h"
+#include "figures/RasterPlot.h"
 #include "model/BuiltinNetwork.h"
 #include "sim/Simulation.h"
 #include "tables/CsvRecorders.h"

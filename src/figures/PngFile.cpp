@@ -1,6 +1,6 @@
 // PNG encoding through libpng's simplified interface, which reports failures by return value
 // instead of jumping out of the caller.
-#include "batch/PngFile.h"
+#include "figures/PngFile.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // Adding a cycle's potential to the series, and the merge that keeps the buckets bounded.
-#include "batch/PotentialSeries.h"
+#include "figures/PotentialSeries.h"
 
 #include <algorithm>
 #include <cmath>

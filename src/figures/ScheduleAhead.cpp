@@ -1,6 +1,6 @@
 // The schedule's entries of the next cycle, found by moving a copy of the reader as the step
 // would move the real one.
-#include "batch/ScheduleAhead.h"
+#include "figures/ScheduleAhead.h"
 
 #include "sim/Simulation.h"
 

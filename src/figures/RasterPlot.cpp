@@ -1,11 +1,11 @@
 // Records firings and stimulus cycles during a run and draws them as a raster figure.
-#include "batch/RasterPlot.h"
+#include "figures/RasterPlot.h"
 
 #include <algorithm>
 
-#include "batch/FigureAxis.h"
-#include "batch/FigurePainter.h"
-#include "batch/ScheduleAhead.h"
+#include "figures/FigureAxis.h"
+#include "figures/FigurePainter.h"
+#include "figures/ScheduleAhead.h"
 #include "platform/Cp1252.h"
 #include "sim/Simulation.h"
 
