@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/TextLines.h"
-#include "batch/Check.h"
 #include "batch/Engine.h"
 #include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/Progress.h"
+#include "check/Check.h"
 #include "figures/FigureRequests.h"
 #include "figures/PngFile.h"
 #include "figures/Snapshots.h"

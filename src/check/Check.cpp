@@ -1,6 +1,6 @@
 // The check: the description reader run with a report that notes each fault with its line,
 // a look at the loaded cells, and a walk through the schedule with the schedule's own reader.
-#include "batch/Check.h"
+#include "check/Check.h"
 
 #include <algorithm>
 #include <limits>

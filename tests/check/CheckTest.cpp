@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/TextLines.h"
-#include "batch/Check.h"
+#include "check/Check.h"
 #include "model/BuiltinNetwork.h"
 #include "support/BatchFixture.h"
 
