@@ -11,11 +11,11 @@
 
 #include "app/TextLines.h"
 #include "batch/Engine.h"
-#include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
 #include "batch/Progress.h"
 #include "check/Check.h"
+#include "export/neuron/NeuronExport.h"
 #include "figures/FigureRequests.h"
 #include "figures/PngFile.h"
 #include "figures/Snapshots.h"

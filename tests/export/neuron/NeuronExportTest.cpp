@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/NeuronExport.h"
+#include "export/neuron/NeuronExport.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Network.h"

@@ -1,7 +1,7 @@
 // The NEURON export: the records as the project's reader loaded them, written exactly (reals as
 // hexadecimal floating point), cells by their place in list order, so that NEURON's driver needs
 // no reader of the description language.
-#include "batch/NeuronExport.h"
+#include "export/neuron/NeuronExport.h"
 
 #include <charconv>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "batch/NeuronFiles.h"
+#include "export/neuron/NeuronFiles.h"
 #include "model/Network.h"
 #include "platform/OutputFile.h"
 #include "sim/Schedule.h"
