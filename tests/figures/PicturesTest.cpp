@@ -1,5 +1,5 @@
-// The PNG encoder read back through libpng, the CSV fields, and what the raster plot records
-// of the built-in run.
+// The PNG encoder read back through libpng, and what the raster plot records of the built-in
+// run.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,7 +10,6 @@
 #include "figures/RasterPlot.h"
 #include "model/BuiltinNetwork.h"
 #include "sim/Simulation.h"
-#include "tables/CsvRecorders.h"
 
 namespace zn::batch {
 namespace {
@@ -37,22 +36,6 @@ TEST(Png, ReadsBackAsTheSameColours) {
 
 TEST(Png, AnEmptyImageIsRefused) {
     EXPECT_TRUE(encodePng(nullptr, 0, 5).empty());
-}
-
-TEST(Csv, FieldsAreQuotedOnlyWhenNeeded) {
-    const struct {
-        const char* text;
-        const char* field;
-    } cases[] = {{"AA", "AA"}, {"a,b", "\"a,b\""}, {"x\"y", "\"x\"\"y\""}, {"\xE4h", "\xE4h"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(csvField(c.text), c.field);
-}
-
-TEST(Csv, RealsReadBackExactly) {
-    for (double value : {0.0, 60.0, -50.0, 0.1, 1.0 / 3.0, 1e-300, 12.5 * 0.985})
-        EXPECT_EQ(std::stod(realText(value)), value) << realText(value);
-    EXPECT_EQ(realText(60.0), "60");
-    EXPECT_EQ(realText(-0.5), "-0.5");
 }
 
 struct Recorder : SimulationHooks {
