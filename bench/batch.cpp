@@ -12,10 +12,10 @@
 
 #include "BenchFiles.h"
 #include "app/TextLines.h"
-#include "batch/NetworkGenerator.h"
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
+#include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
 
 namespace {

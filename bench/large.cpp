@@ -12,8 +12,8 @@
 
 #include "BenchFiles.h"
 #include "app/TextLines.h"
-#include "batch/NetworkGenerator.h"
 #include "model/DescriptionReader.h"
+#include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
 
 namespace {

@@ -15,7 +15,7 @@ foreach(path IN LISTS FILES)
     string(APPEND body "    {\"${name}\", {${bytes}}, ${executable}},\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "// Generated from export/neuron by cmake/EmbedFiles.cmake: the files of a NEURON export.
-#include \"batch/NeuronFiles.h\"
+#include \"export/neuron/NeuronFiles.h\"
 
 namespace zn::batch {
 

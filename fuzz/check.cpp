@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Lines.h"
-#include "batch/Check.h"
+#include "check/Check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> description;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/TForm1.h"
-#include "batch/BatchHooks.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 

@@ -10,23 +10,23 @@
 #include <vector>
 
 #include "app/TextLines.h"
-#include "batch/BatchHooks.h"
-#include "batch/Check.h"
-#include "batch/DataFiles.h"
 #include "batch/Engine.h"
-#include "batch/FigureRequests.h"
-#include "batch/NetworkGenerator.h"
-#include "batch/NeuronExport.h"
 #include "batch/Options.h"
 #include "batch/OutputPaths.h"
-#include "batch/PngFile.h"
 #include "batch/Progress.h"
-#include "batch/Snapshots.h"
+#include "check/Check.h"
+#include "export/neuron/NeuronExport.h"
+#include "figures/FigureRequests.h"
+#include "figures/PngFile.h"
+#include "figures/Snapshots.h"
 #include "model/BuiltinNetwork.h"
+#include "model/generate/NetworkGenerator.h"
 #include "output/StateDump.h"
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
 #include "sim/Simulation.h"
+#include "tables/DataFiles.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 
@@ -42,6 +42,27 @@ struct Failure {
 
 std::string describe(const IoError& error) {
     return error.file() + ": " + error.reason();
+}
+
+// A file that cannot be written: as the user named it (with the option that named it, when the
+// check comes before the run), and why.
+Failure cannotWrite(const std::string& file, const std::string& reason) {
+    return {"cannot write " + file + ": " + reason};
+}
+
+Failure cannotWrite(const IoError& error) {
+    return cannotWrite(error.file(), error.reason());
+}
+
+// The network (its text, its records, the window over it) did not fit in memory.
+Failure networkBeyondMemory() {
+    return {"out of memory while making the network"};
+}
+
+// A description that names a cell it never makes; the protocol file says which.
+std::string missingCell() {
+    return std::string("the network names a cell that does not exist; see ") +
+           Simulation::protocolFileName;
 }
 
 Failure interruption(const Interrupted& interrupted, const std::string& where) {
@@ -78,7 +99,7 @@ void checkOutputPaths(const Options& options) {
     for (const OutputPath& output : options.outputs) {
         const std::string problem = outputPathProblem(output.path);
         if (!problem.empty())
-            throw Failure{"cannot write " + output.path + " (" + output.option + "): " + problem};
+            throw cannotWrite(output.path + " (" + output.option + ")", problem);
     }
 }
 
@@ -89,7 +110,7 @@ void checkSnapshotFolder(const Options& options) {
     const std::string& folder = *options.figures.snapshots;
     const std::string problem = snapshotFolderProblem(folder);
     if (!problem.empty())
-        throw Failure{"cannot write " + folder + " (--snapshots): " + problem};
+        throw cannotWrite(folder + " (--snapshots)", problem);
 }
 
 void generate(const Options& options) {
@@ -107,9 +128,9 @@ void generate(const Options& options) {
             writeText(builtIn ? scheduleText() : makeSchedule(options.copies),
                       *options.makeSchedule);
     } catch (const IoError& error) {
-        throw Failure{"cannot write " + describe(error)};
+        throw cannotWrite(error);
     } catch (const std::bad_alloc&) {
-        throw Failure{"out of memory while making the network"};
+        throw networkBeyondMemory();
     } catch (const Interrupted& interrupted) {
         throw interruption(interrupted, "");
     }
@@ -123,8 +144,7 @@ void exportToNeuron(const Options& options) {
     Simulation& simulation = engine->simulation();
     engine->start();
     if (simulation.netError)
-        throw Failure{std::string("the network names a cell that does not exist; see ") +
-                      Simulation::protocolFileName};
+        throw Failure{missingCell()};
     ExportRun exported;
     exported.cycles = options.cycles;
     exported.seed = options.seed.value_or(0);
@@ -133,7 +153,7 @@ void exportToNeuron(const Options& options) {
     try {
         exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
     } catch (const IoError& error) {
-        throw Failure{"cannot write " + describe(error)};
+        throw cannotWrite(error);
     }
 }
 
@@ -248,7 +268,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Text description, Tex
             return makeWindowEngine(std::move(description), std::move(schedule));
         return makePlainEngine(std::move(description), std::move(schedule));
     } catch (const std::bad_alloc&) {
-        throw Failure{"out of memory while making the network"};
+        throw networkBeyondMemory();
     }
 }
 
@@ -261,18 +281,17 @@ void run(const Options& options, Streams streams) {
         try {
             outputs.emplace(options);
         } catch (const IoError& error) {
-            throw Failure{"cannot write " + describe(error)};
+            throw cannotWrite(error);
         }
         engine = makeEngine(options, description, schedule);
         try {
             engine->start();
         } catch (const std::bad_alloc&) {
-            throw Failure{"out of memory while making the network"};
+            throw networkBeyondMemory();
         }
         Simulation& simulation = engine->simulation();
         if (simulation.netError) {
-            std::string message = "the network names a cell that does not exist; see ";
-            message += Simulation::protocolFileName;
+            std::string message = missingCell();
             if (!engine->firstError().empty())
                 message += " (" + engine->firstError() + ")";
             throw Failure{message};
@@ -288,11 +307,11 @@ void run(const Options& options, Streams streams) {
         simulation.setThreads(options.threads ? static_cast<std::size_t>(*options.threads) : cores);
 
         try {
-            outputs->tables.emplace(options, simulation.network);
+            outputs->tables.emplace(options.tables, simulation.network);
         } catch (const UnknownCell& unknown) {
             throw Failure{unknown.what()};
         } catch (const IoError& error) {
-            throw Failure{"cannot write " + describe(error)};
+            throw cannotWrite(error);
         }
 
         std::unique_ptr<RunFigures> figures;
@@ -301,7 +320,7 @@ void run(const Options& options, Streams streams) {
         } catch (const FigureRequestError& error) {
             throw Failure{error.what()};
         } catch (const IoError& error) {
-            throw Failure{"cannot write " + describe(error)};
+            throw cannotWrite(error);
         }
         std::optional<Progress> progress;
         if (streams.errIsTerminal && !options.quiet)
@@ -324,7 +343,7 @@ void run(const Options& options, Streams streams) {
         } catch (const IoError& error) {
             if (progress)
                 progress->finish();
-            throw Failure{"cannot write " + describe(error)};
+            throw cannotWrite(error);
         } catch (...) {
             if (progress)
                 progress->finish();

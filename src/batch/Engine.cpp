@@ -3,6 +3,7 @@
 #include "batch/Engine.h"
 
 #include "batch/BatchForm.h"
+#include "batch/BatchHooks.h"
 #include "output/PrintFile.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "batch/BatchHooks.h"
 #include "model/Text.h"
+#include "tables/Observers.h"
 
 namespace zn {
 class Simulation;

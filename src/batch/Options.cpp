@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "batch/Figure.h"
-#include "batch/NetworkGenerator.h"
 #include "cli/CommandLine.h"
+#include "figures/Figure.h"
+#include "model/generate/NetworkGenerator.h"
 
 namespace zn::batch {
 
@@ -95,33 +95,33 @@ void addRunOptions(Setup& s) {
 
 void addDataOptions(Setup& s) {
     CLI::App& app = s.app;
-    Options& o = s.options;
+    TableRequests& t = s.options.tables;
     const char* group = "Data files (CSV: comma-separated, LF line ends, UTF-8)";
-    s.output("--spikes", o.spikes,
+    s.output("--spikes", t.spikes,
              "one row cycle,id,cell per firing; id is the cell's place\n"
              "in the cell list from 0, e.g. --spikes spikes.csv")
         ->group(group);
-    s.output("--cells", o.cells,
+    s.output("--cells", t.cells,
              "one row id,name,row,column,threshold,refractory per cell,\n"
              "e.g. --cells cells.csv")
         ->group(group);
-    CLI::Option* trace = s.output("--trace", o.trace,
+    CLI::Option* trace = s.output("--trace", t.trace,
                                   "rows cycle,id,cell,potential,refractoryLeft after each\n"
                                   "cycle, e.g. --trace trace.csv")
                              ->group(group);
-    app.add_option("--trace-cells", o.traceCells,
+    app.add_option("--trace-cells", t.traceCells,
                    "trace only these cells (with --trace),\ne.g. --trace-cells AA,st,id1")
         ->type_name("NAME,...")
         ->delimiter(',')
         ->needs(trace)
         ->group(group);
-    cli::addWholeNumber<std::int32_t>(app, "--trace-every", o.traceEvery, 1, largest,
+    cli::addWholeNumber<std::int32_t>(app, "--trace-every", t.traceEvery, 1, largest,
                                       "trace only cycles 0, K, 2K, ... (with --trace),\n"
                                       "e.g. --trace-every 10")
         ->type_name("K")
         ->needs(trace)
         ->group(group);
-    s.output("--counts", o.counts,
+    s.output("--counts", t.counts,
              "rows id,cell,firings,per1000cycles: each cell's firings and\n"
              "its rate per 1,000 cycles, e.g. --counts counts.csv")
         ->group(group);

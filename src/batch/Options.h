@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/FigureRequests.h"
+#include "figures/FigureRequests.h"
+#include "tables/TableRequests.h"
 
 namespace zn::batch {
 
@@ -29,12 +30,7 @@ struct Options {
     std::optional<std::int32_t> threads;          // the cycle's; the machine's cores without it
     bool quiet = false;
 
-    std::optional<std::string> spikes;
-    std::optional<std::string> cells;
-    std::optional<std::string> trace;
-    std::vector<std::string> traceCells;  // names as given (UTF-8); every cell when empty
-    std::int32_t traceEvery = 1;
-    std::optional<std::string> counts;
+    TableRequests tables;  // --spikes, --cells, --trace, --trace-cells, --trace-every, --counts
     std::optional<std::string> dump;
     std::optional<std::string> pcl;
     std::optional<std::string> bmp;

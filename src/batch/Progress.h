@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "batch/BatchHooks.h"
+#include "tables/Observers.h"
 
 namespace zn::batch {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "BatchFixture.h"
 #include "platform/Interrupt.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BatchFixture.h"
 #include "batch/Options.h"
 #include "cli/Version.h"
+#include "support/BatchFixture.h"
 
 namespace zn::batch {
 namespace {
@@ -42,8 +42,8 @@ TEST(Options, ValuesInBothFormsAndDefaults) {
     EXPECT_EQ(o.cycles, 12);
     EXPECT_FALSE(o.pacing);
     EXPECT_TRUE(o.quiet);
-    EXPECT_EQ(o.spikes, "a.csv");
-    EXPECT_EQ(o.trace, "b.csv");
+    EXPECT_EQ(o.tables.spikes, "a.csv");
+    EXPECT_EQ(o.tables.trace, "b.csv");
     EXPECT_EQ(o.dump, "zustand.txt");
     EXPECT_EQ(o.pcl, "p.pcl");
     EXPECT_EQ(o.bmp, "bild.bmp");
@@ -96,8 +96,8 @@ TEST(Options, AnOptionalFileMayFollowAsTheNextArgument) {
 TEST(Options, AFileNamedLikeAnOptionIsWrittenWithItsFolder) {
     const ParseResult r = parseOptions({"--spikes", "./--no-pacing", "--trace=-"});
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.spikes, "./--no-pacing");
-    EXPECT_EQ(r.options.trace, "-");
+    EXPECT_EQ(r.options.tables.spikes, "./--no-pacing");
+    EXPECT_EQ(r.options.tables.trace, "-");
 }
 
 struct Line {

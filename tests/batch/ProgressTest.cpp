@@ -2,8 +2,8 @@
 // shows on a terminal and off one.
 #include <gtest/gtest.h>
 
-#include "BatchFixture.h"
 #include "batch/Progress.h"
+#include "support/BatchFixture.h"
 
 namespace zn::batch {
 namespace {

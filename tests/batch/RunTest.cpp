@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "BatchFixture.h"
 #include "app/TForm1.h"
 #include "batch/Options.h"
-#include "batch/PngFile.h"
+#include "figures/PngFile.h"
 #include "model/BuiltinNetwork.h"
 #include "model/Network.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
+#include "support/BatchFixture.h"
 
 namespace zn::test {
 namespace {
