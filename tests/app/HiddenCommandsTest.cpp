@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "WindowFixture.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
 #include "platform/OutputFile.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -148,6 +150,7 @@ struct Failing {
     const char* name;
     const char* file;
     void (*run)(TForm1&);
+    friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.name; }
 };
 
 class FailingCommand : public HiddenCommands, public ::testing::WithParamInterface<Failing> {};
@@ -181,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FailingCommand,
     ::testing::Values(Failing{"Dump", "zustand.txt", [](TForm1& w) { w.zustandsausgabe(); }},
                       Failing{"Print", "bild.pcl", [](TForm1& w) { w.druckausgabe(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(HiddenCommands, TheDumpCommandShowsItsCaptionAgainAfterAFailure) {
     removeFolder();

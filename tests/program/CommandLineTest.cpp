@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/main/CommandLine.h"
 #include "model/BuiltinNetwork.h"
+#include "support/CaseNames.h"
 
 namespace zn {
 namespace {
@@ -84,6 +86,7 @@ struct Mistake {
     const char* name;
     std::vector<std::string> arguments;
     std::string named;  // what the message must name
+    friend void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
 };
 
 class CommandLineMistake : public CommandLine, public ::testing::WithParamInterface<Mistake> {};
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"MissingNetwork", {"--network", "@nowhere.txt"}, "nowhere.txt: No such file"},
         Mistake{"MissingSchedule", {"--schedule", "@gone.txt"}, "schedule @gone.txt"},
         Mistake{"FolderAsNetwork", {"--network", "@"}, "cannot read the network"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace zn
