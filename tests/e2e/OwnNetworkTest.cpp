@@ -48,6 +48,7 @@ class OwnNetwork : public ProgramTest {
                {},
                linesOf(readText(work + "/ring.txt")),
                linesOf(readText(work + "/ring-stimuli.txt")),
+               "",
                ""});
     }
 };
