@@ -88,6 +88,26 @@ TEST(Cycle, StepsComeInTheirOrder) {
                      "cycle view p=65 c=0", "cycle number p=65 c=0", "done p=65 c=1"}));
 }
 
+// The window's timing mode measures the pacing pause between its two hooks.
+TEST(Cycle, ThePacingPauseStandsBetweenItsHooksAfterTheLogStep) {
+    struct Hooks : RecordingHooks {
+        void beginPacingPause() override { events.push_back("pause begins"); }
+        void endPacingPause() override { events.push_back("pause ends"); }
+    } hooks;
+    Simulation sim(hooks, {"z A ", "s 50 ", "<<<"}, {". "});
+    sim.initialise();
+    sim.settings.speed = 0;  // the shortest pause there is
+    hooks.events.clear();
+    sim.runCycle();
+    EXPECT_EQ(hooks.events,
+              (Lines{"log", "pause begins", "pause ends", "cycle view", "cycle number", "done"}));
+    // A speed below 0 makes no pause, and so nothing to measure.
+    sim.settings.speed = -1;
+    hooks.events.clear();
+    sim.runCycle();
+    EXPECT_EQ(hooks.events, (Lines{"log", "cycle view", "cycle number", "done"}));
+}
+
 class RunControl : public ::testing::Test {
   protected:
     RunControl() : sim(hooks) {

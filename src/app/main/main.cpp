@@ -7,6 +7,7 @@
 
 #include "app/TForm1.h"
 #include "app/TimedBackend.h"
+#include "app/TimedForm.h"
 #include "app/main/WindowProgram.h"
 #include "platform/Application.h"
 
@@ -21,10 +22,8 @@ int main(int argc, char** argv) {
         };
         program.makeWindow = [&timed](zn::Application& app, zn::Text description,
                                       zn::Text schedule) -> zn::TForm1& {
-            zn::TForm1& form =
-                app.CreateForm<zn::TForm1>(std::move(description), std::move(schedule));
-            form.simulation().pauseClock = timed->pauseClock();
-            return form;
+            return app.CreateForm<zn::TimedForm>(std::move(description), std::move(schedule),
+                                                 *timed);
         };
     }
     return zn::runWindowProgram(argc, argv, program);
