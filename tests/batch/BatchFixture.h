@@ -3,28 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/BatchRun.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn::test {
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct BatchResult {
     int status = -1;
@@ -34,18 +22,6 @@ struct BatchResult {
 
 class BatchTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string folder = (std::filesystem::temp_directory_path() / "zn-batch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        folder_ = folder;
-        std::filesystem::current_path(folder_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-
     static BatchResult run(const std::vector<std::string>& arguments) {
         std::ostringstream out;
         std::ostringstream err;
@@ -56,10 +32,7 @@ class BatchTest : public ::testing::Test {
         return result;
     }
 
-    std::filesystem::path folder_;
-
-  private:
-    std::filesystem::path previous_;
+    WorkFolder folder_{"batch"};
 };
 
 }  // namespace zn::test

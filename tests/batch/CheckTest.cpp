@@ -176,7 +176,7 @@ TEST_F(CheckRun, RunsNothingAndWritesNothing) {
         EXPECT_EQ(result.status, 2) << line[1];
         EXPECT_EQ(result.err, "zellnetz-batch: " + line[1] + " excludes --check (see --help)\n");
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 }  // namespace

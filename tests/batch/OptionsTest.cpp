@@ -119,7 +119,7 @@ TEST_P(OptionLines, EndWithTheirStatusAndMessage) {
     EXPECT_EQ(result.err, std::string("zellnetz-batch: ") + GetParam().message + "\n");
     EXPECT_EQ(result.out, "");
     // A refused line writes nothing, not even the files it named correctly.
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RecordingHooks.h"
 #include "sim/Simulation.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn {
 namespace {
@@ -187,27 +187,8 @@ TEST_F(RunControl, TheCycleCounterWraps) {
 // Runs each test in a folder of its own, where the protocol file is written.
 class FaultyNetwork : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("zn-sim-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     const Lines description = {"z A ", "c Q 5 ", "c A 1 ", "c B\xE4ume  2 ", "<<<"};
-    fs::path previous;
-    fs::path folder;
+    test::WorkFolder folder{"sim"};
     RecordingHooks hooks;
 };
 
@@ -215,7 +196,7 @@ TEST_F(FaultyNetwork, EveryMissingTargetIsReportedInTheProtocolFile) {
     Simulation sim(hooks, description, {"A 0 . "});
     sim.initialise();
     EXPECT_TRUE(sim.netError);
-    EXPECT_EQ(read("protokoll.txt"),
+    EXPECT_EQ(test::readBytes("protokoll.txt"),
               ">c Q 5 \r\n****Zelle fehlt****\r\n>c B\xE4ume  2 \r\n****Zelle fehlt****\r\n");
     EXPECT_TRUE(hooks.errors.empty());
 }
