@@ -32,8 +32,10 @@ build: bootstrap
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 
+# The unit tests, then their names: the same in every build (scripts/check-test-names).
 unit: build
 	ctest --preset release -L unit --no-tests=error
+	scripts/check-test-names build/release
 
 e2e: build
 	$(XVFB) ctest --preset release -L e2e

@@ -29,8 +29,8 @@ class TimedBackend : public Backend {
     void showError(const std::string& utf8) override { inner_->showError(utf8); }
     void halt(int code) override;
 
-    // Where the simulation adds the time of each pacing pause.
-    std::chrono::steady_clock::duration* pauseClock() { return &pauses_; }
+    // The time of one pacing pause of the simulation (TimedForm measures them).
+    void addPause(std::chrono::steady_clock::duration pause) { pauses_ += pause; }
 
   private:
     using Clock = std::chrono::steady_clock;

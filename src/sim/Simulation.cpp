@@ -159,16 +159,14 @@ void Simulation::pacingPause() {
     const std::int32_t n = wrappingMul(settings.speed, pauseStepsPerSpeed);
     if (n < 0)
         return;
-    const auto start =
-        pauseClock ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    hooks_.beginPacingPause();
     // The sum is stored where the build cannot drop it, so the arctangents are computed.
     double sum = 0.0;
     for (std::int64_t k = 0; k <= n; ++k)
         sum += std::atan(static_cast<double>(k));
     volatile double sink = sum;
     static_cast<void>(sink);
-    if (pauseClock)
-        *pauseClock += std::chrono::steady_clock::now() - start;
+    hooks_.endPacingPause();
 }
 
 }  // namespace zn

@@ -2,7 +2,6 @@
 // initialisation and the cycle with its phases.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,9 +50,6 @@ class Simulation {
     std::int32_t cycle = 0;
     bool counterMoved = false;
     std::int32_t counterY = 0;
-
-    // For measurements only: when set, every pacing pause adds its duration here.
-    std::chrono::steady_clock::duration* pauseClock = nullptr;
 
     Network network;
     ScheduleReader schedule;

@@ -25,6 +25,9 @@ class SimulationHooks {
 
     // One cycle.
     virtual void logStep() {}
+    // Around the pacing pause of each cycle (the window's timing mode measures it).
+    virtual void beginPacingPause() {}
+    virtual void endPacingPause() {}
     // A cell that fires in the cell update, right after its firing, in list order.
     virtual void cellFired(TZelle& /*cell*/) {}
     virtual void drawRefractoryEnd(TZelle& /*cell*/) {}

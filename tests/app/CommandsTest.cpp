@@ -3,9 +3,11 @@
 // error banner and input given during a run.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "WindowFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -126,9 +128,11 @@ TEST_F(Paint, SingleCyclesWithThePacingPause) {
 }
 
 struct KeyCase {
+    const char* name;
     char key;
     std::int32_t cycleAfter;
     bool halts;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -146,11 +150,13 @@ TEST_P(Keys, EachCharacterIsComparedExactly) {
     EXPECT_TRUE(form->log().logOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Keys,
-                         ::testing::Values(KeyCase{' ', 1, false}, KeyCase{'u', 1001, false},
-                                           KeyCase{'q', 0, true}, KeyCase{'U', 0, false},
-                                           KeyCase{'Q', 0, false}, KeyCase{'x', 0, false},
-                                           KeyCase{'\r', 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Keys,
+    ::testing::Values(KeyCase{"Space", ' ', 1, false}, KeyCase{"LowerU", 'u', 1001, false},
+                      KeyCase{"LowerQ", 'q', 0, true}, KeyCase{"UpperU", 'U', 0, false},
+                      KeyCase{"UpperQ", 'Q', 0, false}, KeyCase{"LowerX", 'x', 0, false},
+                      KeyCase{"CarriageReturn", '\r', 0, false}),
+    CaseName());
 
 TEST_F(WindowTest, EveryMouseButtonOnSpaceEinzelzyklenRunsOneCycle) {
     paintAndUnpace();
@@ -320,6 +326,7 @@ TEST_F(WindowTest, RestartClearsTheBoxAboveTheBottomStripExceptColumnZero) {
 struct CycleCommand {
     const char* name;
     void (*give)(HeadlessBackend&);
+    friend void PrintTo(const CycleCommand& c, std::ostream* os) { *os << c.name; }
 };
 
 class NetError : public WindowTest, public ::testing::WithParamInterface<CycleCommand> {};
@@ -350,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCommand{"u", [](HeadlessBackend& b) { b.pushKey('u'); }},
         CycleCommand{"Einzel", [](HeadlessBackend& b) { b.pushClick(einzelX, captionY, mbRight); }},
         CycleCommand{"Stop", [](HeadlessBackend& b) { b.pushClick(stopX, captionY); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(WindowTest, QEndsTheProgramAlsoWithANetworkError) {
     paintAndUnpace();

@@ -3,50 +3,32 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "WindowFixture.h"
 #include "output/PrintFile.h"
 #include "output/StateDump.h"
 #include "platform/OutputFile.h"
+#include "support/CaseNames.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class HiddenCommands : public WindowTest {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("zn-app-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
         getrlimit(RLIMIT_FSIZE, &limit_);
         paintAndUnpace();
     }
-    void TearDown() override {
-        allowFilesUpTo(limit_.rlim_cur);
-        fs::current_path(home_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { allowFilesUpTo(limit_.rlim_cur); }
 
     // Writes past this size fail (as a full disk would) instead of ending the process.
     void allowFilesUpTo(rlim_t bytes) {
@@ -56,7 +38,7 @@ class HiddenCommands : public WindowTest {
         setrlimit(RLIMIT_FSIZE, &l);
     }
     // Creating anything fails: the working folder is gone.
-    void removeFolder() { fs::remove_all(folder_); }
+    void removeFolder() { fs::remove_all(folder_.path()); }
 
     void expectRestored() {
         EXPECT_FALSE(form->StaticText8.Visible.get());
@@ -74,8 +56,7 @@ class HiddenCommands : public WindowTest {
         EXPECT_EQ(backend->errors().size(), 1u) << "the user was not shown the failure";
     }
 
-    fs::path home_;
-    fs::path folder_;
+    WorkFolder folder_{"app"};
     rlimit limit_{};
 };
 
@@ -83,8 +64,8 @@ TEST_F(HiddenCommands, TheStateDumpIsTheWritersDumpOfTheCurrentState) {
     keys("     ");
     form->zustandsausgabe();
     writeStateDump(sim(), "expected.txt");
-    EXPECT_EQ(slurp("zustand.txt"), slurp("expected.txt"));
-    EXPECT_NE(slurp("zustand.txt").find("\r\n"), std::string::npos);
+    EXPECT_EQ(readBytes("zustand.txt"), readBytes("expected.txt"));
+    EXPECT_NE(readBytes("zustand.txt").find("\r\n"), std::string::npos);
     expectRestored();
     EXPECT_TRUE(form->StaticText2.Visible.get());
     EXPECT_EQ(form->StaticText2.Cursor.get(), crHandPoint);
@@ -95,8 +76,8 @@ TEST_F(HiddenCommands, ThePrintFileIsTheWritersRasterOfTheWindow) {
     keys("   ");
     form->druckausgabe();
     writePrintFile(form->Canvas(), form->Width(), form->Height(), sim().settings, "expected.pcl");
-    EXPECT_EQ(slurp("bild.pcl"), slurp("expected.pcl"));
-    EXPECT_GT(slurp("bild.pcl").size(), 54u);
+    EXPECT_EQ(readBytes("bild.pcl"), readBytes("expected.pcl"));
+    EXPECT_GT(readBytes("bild.pcl").size(), 54u);
     expectRestored();
     EXPECT_EQ(form->StaticText3.Cursor.get(), crHandPoint);
     EXPECT_FALSE(form->StaticText3.Visible.get());
@@ -110,7 +91,7 @@ TEST_F(HiddenCommands, TheLogTakesOneLineForEachCycleWhileItIsOpen) {
     keys("   ");
     form->logende();
     keys(" ");
-    EXPECT_EQ(slurp("logfile.txt"), "\r\n       \r\n       \r\n       ");
+    EXPECT_EQ(readBytes("logfile.txt"), "\r\n       \r\n       \r\n       ");
     EXPECT_TRUE(form->StaticText4.Visible.get());
     EXPECT_FALSE(form->StaticText6.Visible.get());
     EXPECT_FALSE(form->StaticText5.Visible.get());
@@ -131,7 +112,7 @@ TEST_F(HiddenCommands, ARestartSilencesTheLogButKeepsItOpen) {
     EXPECT_FALSE(form->StaticText4.Visible.get());
     backend->push(Event::close());
     app->Run();
-    EXPECT_EQ(slurp("logfile.txt"), "\r\n       ");
+    EXPECT_EQ(readBytes("logfile.txt"), "\r\n       ");
 }
 
 TEST_F(HiddenCommands, ClosingTheWindowClosesAnOpenLog) {
@@ -141,13 +122,14 @@ TEST_F(HiddenCommands, ClosingTheWindowClosesAnOpenLog) {
     app->Run();
     EXPECT_TRUE(app->terminated());
     EXPECT_FALSE(form->log().logOpen());
-    EXPECT_EQ(slurp("logfile.txt"), "\r\n       \r\n       ");
+    EXPECT_EQ(readBytes("logfile.txt"), "\r\n       \r\n       ");
 }
 
 struct Failing {
     const char* name;
     const char* file;
     void (*run)(TForm1&);
+    friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.name; }
 };
 
 class FailingCommand : public HiddenCommands, public ::testing::WithParamInterface<Failing> {};
@@ -155,15 +137,15 @@ class FailingCommand : public HiddenCommands, public ::testing::WithParamInterfa
 TEST_P(FailingCommand, AFullDiskIsReportedTheOldFileKeptAndTheWindowRestored) {
     const Failing f = GetParam();
     const std::string old = "an older file\r\n";
-    spit(f.file, old);
+    writeBytes(f.file, old);
     keys("  ");
     allowFilesUpTo(16);
     f.run(*form);
     allowFilesUpTo(limit_.rlim_cur);
     expectOneReportNaming(f.file);
-    EXPECT_EQ(slurp(f.file), old);
+    EXPECT_EQ(readBytes(f.file), old);
     expectRestored();
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1)
         << "a temporary file was left behind";
 }
 
@@ -181,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FailingCommand,
     ::testing::Values(Failing{"Dump", "zustand.txt", [](TForm1& w) { w.zustandsausgabe(); }},
                       Failing{"Print", "bild.pcl", [](TForm1& w) { w.druckausgabe(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(HiddenCommands, TheDumpCommandShowsItsCaptionAgainAfterAFailure) {
     removeFolder();
@@ -207,7 +189,7 @@ TEST_F(HiddenCommands, AFailingLogWriteEndsLoggingOnceAndTheCyclesGoOn) {
     expectOneReportNaming("logfile.txt");
     EXPECT_FALSE(sim().settings.logActive);
     EXPECT_FALSE(form->log().logOpen());
-    EXPECT_EQ(slurp("logfile.txt").substr(0, 18), "\r\n       \r\n       ");
+    EXPECT_EQ(readBytes("logfile.txt").substr(0, 18), "\r\n       \r\n       ");
     // The captions show the log closed, as after its close command.
     EXPECT_TRUE(form->StaticText4.Visible.get());
     EXPECT_EQ(form->StaticText4.Caption.get(),

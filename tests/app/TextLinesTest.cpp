@@ -2,35 +2,45 @@
 // that name the file.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/TextLines.h"
 #include "platform/OutputFile.h"
-#include "support/TemporaryFolder.h"
+#include "support/CaseNames.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn::batch {
 namespace {
 
 struct Split {
+    const char* name;
     std::string bytes;
     std::vector<std::string> lines;
+    friend void PrintTo(const Split& s, std::ostream* os) { *os << s.name; }
 };
 
 // Line ends as a text's bytes hold them, and the lines they give.
 const Split splits[] = {
-    {"", {}},
-    {"z A 1 1 \n", {"z A 1 1 "}},
-    {"z A \r\n<<<\r\n", {"z A ", "<<<"}},
-    {"z A \n<<<", {"z A ", "<<<"}},
-    {"\n\n", {"", ""}},
-    {"a\rb\n", {"a\rb"}},
-    {"r 4 Refrakt\xE4rzeit \n", {"r 4 Refrakt\xE4rzeit "}},
-    {"\r\r\n\r", {"\r", "\r"}},
+    {"Empty", "", {}},
+    {"OneLine", "z A 1 1 \n", {"z A 1 1 "}},
+    {"CarriageReturnsAndLineFeeds", "z A \r\n<<<\r\n", {"z A ", "<<<"}},
+    {"LastLineWithoutALineEnd", "z A \n<<<", {"z A ", "<<<"}},
+    {"EmptyLines", "\n\n", {"", ""}},
+    {"CarriageReturnInALine", "a\rb\n", {"a\rb"}},
+    {"Windows1252Bytes", "r 4 Refrakt\xE4rzeit \n", {"r 4 Refrakt\xE4rzeit "}},
+    {"CarriageReturnsBesideALineEnd", "\r\r\n\r", {"\r", "\r"}},
     // The readers cut long lines themselves.
-    {std::string(251, 'x') + "\r\n", {std::string(251, 'x')}},
+    {"LongLine", std::string(251, 'x') + "\r\n", {std::string(251, 'x')}},
     // A file is read in pieces of 64 KB: a "\r" that ends one piece.
-    {std::string(65535, 'x') + "\r\nz", {std::string(65535, 'x'), "z"}},
-    {std::string(65535, 'x') + "\rz\n", {std::string(65535, 'x') + "\rz"}},
-    {std::string(65535, 'x') + "\r", {std::string(65535, 'x') + "\r"}},
-    {std::string(65534, 'x') + "\r\r\n\r", {std::string(65534, 'x') + "\r", "\r"}},
+    {"LineEndAcrossPieces", std::string(65535, 'x') + "\r\nz", {std::string(65535, 'x'), "z"}},
+    {"CarriageReturnEndsAPiece",
+     std::string(65535, 'x') + "\rz\n",
+     {std::string(65535, 'x') + "\rz"}},
+    {"CarriageReturnEndsTheText", std::string(65535, 'x') + "\r", {std::string(65535, 'x') + "\r"}},
+    {"CarriageReturnsAroundAPieceEnd",
+     std::string(65534, 'x') + "\r\r\n\r",
+     {std::string(65534, 'x') + "\r", "\r"}},
 };
 
 class SplitLines : public ::testing::TestWithParam<Split> {};
@@ -43,20 +53,25 @@ TEST_P(SplitLines, AsTheReaderExpects) {
     EXPECT_EQ(linesOf(textOfBytes(GetParam().bytes)), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SplitLines, ::testing::ValuesIn(splits));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitLines, ::testing::ValuesIn(splits), test::CaseName());
 
 // A file gives the lines its bytes give.
-class ReadSplitLines : public test::InTemporaryFolder,
-                       public ::testing::WithParamInterface<Split> {};
+class ReadSplitLines : public ::testing::TestWithParam<Split> {
+  protected:
+    test::WorkFolder folder_{"app"};
+};
 
 TEST_P(ReadSplitLines, AsTheReaderExpects) {
     test::writeBytes("net.txt", GetParam().bytes);
     EXPECT_EQ(linesOf(readText("net.txt")), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadSplitLines, ::testing::ValuesIn(splits));
+INSTANTIATE_TEST_SUITE_P(Files, ReadSplitLines, ::testing::ValuesIn(splits), test::CaseName());
 
-class ReadLines : public test::InTemporaryFolder {};
+class ReadLines : public ::testing::Test {
+  protected:
+    test::WorkFolder folder_{"app"};
+};
 
 TEST_F(ReadLines, ReadsAFile) {
     test::writeBytes("net.txt", "z A \r\n c \n<<<");

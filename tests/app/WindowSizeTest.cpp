@@ -2,7 +2,10 @@
 // wipes the old cycle number and writes the new one 80 rows above the new bottom edge.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "WindowFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -19,6 +22,7 @@ int inkAt(const Canvas& c, int y) {
 struct SizeChange {
     const char* name;
     int clientHeight;
+    friend void PrintTo(const SizeChange& c, std::ostream* os) { *os << c.name; }
 };
 
 class WindowSize : public WindowTest, public ::testing::WithParamInterface<SizeChange> {};
@@ -46,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowSize,
                                            SizeChange{"ShrinkBy40", 984},
                                            SizeChange{"ShrinkBy300", 724},
                                            SizeChange{"GrowBy20Rows", 1044}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace zn::test

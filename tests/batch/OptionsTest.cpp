@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include "batch/Options.h"
 #include "cli/Version.h"
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::batch {
 namespace {
@@ -101,9 +104,11 @@ TEST(Options, AFileNamedLikeAnOptionIsWrittenWithItsFolder) {
 }
 
 struct Line {
+    const char* name;
     std::vector<std::string> arguments;
     int status;
     const char* message;  // the whole of standard error, without the program's name
+    friend void PrintTo(const Line& l, std::ostream* os) { *os << l.name; }
 };
 
 class OptionLines : public test::BatchTest, public ::testing::WithParamInterface<Line> {};
@@ -114,98 +119,147 @@ TEST_P(OptionLines, EndWithTheirStatusAndMessage) {
     EXPECT_EQ(result.err, std::string("zellnetz-batch: ") + GetParam().message + "\n");
     EXPECT_EQ(result.out, "");
     // A refused line writes nothing, not even the files it named correctly.
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, OptionLines,
     ::testing::Values(
-        Line{{"--frobnicate"}, 2, "unknown option --frobnicate (see --help)"},
-        Line{{"--frobnicate=3"}, 2, "unknown option --frobnicate (see --help)"},
-        Line{{"net.txt"}, 2, "unexpected argument 'net.txt' (options begin with --) (see --help)"},
-        Line{{"-q"}, 2, "unknown option -q (see --help)"},
-        Line{{"--network"}, 2, "--network needs a value (see --help)"},
-        Line{{"--spikes="}, 2, "--spikes needs a value (see --help)"},
-        Line{{"--spikes", ""}, 2, "--spikes: needs a file name, not an empty one (see --help)"},
-        Line{{"--quiet=yes"}, 2, "--quiet takes no value (see --help)"},
+        Line{"UnknownOption", {"--frobnicate"}, 2, "unknown option --frobnicate (see --help)"},
+        Line{"UnknownOptionWithAValue",
+             {"--frobnicate=3"},
+             2,
+             "unknown option --frobnicate (see --help)"},
+        Line{"StrayArgument",
+             {"net.txt"},
+             2,
+             "unexpected argument 'net.txt' (options begin with --) (see --help)"},
+        Line{"ShortOption", {"-q"}, 2, "unknown option -q (see --help)"},
+        Line{"ValueMissingAtTheEnd", {"--network"}, 2, "--network needs a value (see --help)"},
+        Line{"ValueEmptyAfterTheEqualsSign",
+             {"--spikes="},
+             2,
+             "--spikes needs a value (see --help)"},
+        Line{"EmptyFileName",
+             {"--spikes", ""},
+             2,
+             "--spikes: needs a file name, not an empty one (see --help)"},
+        Line{"ValueOfAFlag", {"--quiet=yes"}, 2, "--quiet takes no value (see --help)"},
         // An option is never the value of the one before it.
-        Line{{"--spikes", "--no-pacing"},
+        Line{"OptionAsAFileName",
+             {"--spikes", "--no-pacing"},
              2,
              "--spikes needs a value, not the option --no-pacing (write a file name that begins "
              "with '-' as ./--no-pacing) (see --help)"},
-        Line{{"--cycles", "--spikes", "s.csv"},
+        Line{"OptionAsANumber",
+             {"--cycles", "--spikes", "s.csv"},
              2,
              "--cycles needs a value, not the option --spikes (write a file name that begins "
              "with '-' as ./--spikes) (see --help)"},
         // A single-valued option given twice.
-        Line{{"--spikes", "a.csv", "--spikes", "b.csv"},
+        Line{"FileOptionTwice",
+             {"--spikes", "a.csv", "--spikes", "b.csv"},
              2,
              "--spikes may be given only once (see --help)"},
-        Line{{"--cycles=1", "--cycles=2"}, 2, "--cycles may be given only once (see --help)"},
+        Line{"NumberOptionTwice",
+             {"--cycles=1", "--cycles=2"},
+             2,
+             "--cycles may be given only once (see --help)"},
         // Numbers.
-        Line{{"--cycles", "-1"},
+        Line{"CyclesBelowZero",
+             {"--cycles", "-1"},
              2,
              "--cycles: expects a whole number from 0 to 2147483647, not '-1' (see --help)"},
-        Line{{"--cycles", "12x"},
+        Line{"CyclesWithATrailingLetter",
+             {"--cycles", "12x"},
              2,
              "--cycles: expects a whole number from 0 to 2147483647, not '12x' (see --help)"},
-        Line{{"--cycles", "0x10"},
+        Line{"CyclesInHexadecimal",
+             {"--cycles", "0x10"},
              2,
              "--cycles: expects a whole number from 0 to 2147483647, not '0x10' (see --help)"},
-        Line{{"--cycles", "1e3"},
+        Line{"CyclesWithAnExponent",
+             {"--cycles", "1e3"},
              2,
              "--cycles: expects a whole number from 0 to 2147483647, not '1e3' (see --help)"},
-        Line{{"--cycles=2147483648"},
+        Line{"CyclesBeyondTheLargest",
+             {"--cycles=2147483648"},
              2,
              "--cycles: expects a whole number from 0 to 2147483647, not '2147483648' (see "
              "--help)"},
-        Line{{"--seed", "-1"},
+        Line{"SeedBelowZero",
+             {"--seed", "-1"},
              2,
              "--seed: expects a whole number from 0 to 18446744073709551615, not '-1' (see "
              "--help)"},
-        Line{{"--transmit-percent", "101"},
+        Line{"PercentAbove100",
+             {"--transmit-percent", "101"},
              2,
              "--transmit-percent: expects a whole number from 0 to 100, not '101' (see --help)"},
-        Line{{"--threads", "0"},
+        Line{"NoThreads",
+             {"--threads", "0"},
              2,
              "--threads: expects a whole number from 1 to 256, not '0' (see --help)"},
-        Line{{"--threads=257"},
+        Line{"ThreadsAbove256",
+             {"--threads=257"},
              2,
              "--threads: expects a whole number from 1 to 256, not '257' (see --help)"},
-        Line{{"--make-network", "n.txt", "--copies", "0"},
+        Line{"NoCopies",
+             {"--make-network", "n.txt", "--copies", "0"},
              2,
              "--copies: expects a whole number from 1 to 200000, not '0' (see --help)"},
         // More copies would run out of four-character names.
-        Line{{"--make-network", "n.txt", "--copies", "200001"},
+        Line{"CopiesBeyondTheNames",
+             {"--make-network", "n.txt", "--copies", "200001"},
              2,
              "--copies: expects a whole number from 1 to 200000, not '200001' (see --help)"},
         // Options that go only with another, or not with another.
-        Line{{"--copies", "3"}, 2, "--copies requires --make-network (see --help)"},
-        Line{{"--extra-synapses", "3"}, 2, "--extra-synapses requires --make-network (see --help)"},
-        Line{{"--make-schedule", "s.txt"},
+        Line{"CopiesWithoutMakeNetwork",
+             {"--copies", "3"},
+             2,
+             "--copies requires --make-network (see --help)"},
+        Line{"ExtraSynapsesWithoutMakeNetwork",
+             {"--extra-synapses", "3"},
+             2,
+             "--extra-synapses requires --make-network (see --help)"},
+        Line{"MakeScheduleWithoutMakeNetwork",
+             {"--make-schedule", "s.txt"},
              2,
              "--make-schedule requires --make-network (see --help)"},
-        Line{{"--make-network", "n.txt", "--cycles", "5"},
+        Line{"CyclesWithMakeNetwork",
+             {"--make-network", "n.txt", "--cycles", "5"},
              2,
              "--cycles excludes --make-network (see --help)"},
-        Line{{"--make-network", "n.txt", "--spikes", "s.csv"},
+        Line{"SpikesWithMakeNetwork",
+             {"--make-network", "n.txt", "--spikes", "s.csv"},
              2,
              "--spikes excludes --make-network (see --help)"},
         // Two tables into one file.
-        Line{{"--spikes", "a.csv", "--trace", "a.csv"}, 2, "--spikes and --trace both write a.csv"},
-        Line{{"--spikes", "a.csv", "--counts", "./a.csv"},
+        Line{"TwoTablesIntoOneFile",
+             {"--spikes", "a.csv", "--trace", "a.csv"},
+             2,
+             "--spikes and --trace both write a.csv"},
+        Line{"TwoTablesIntoOneFileByTwoNames",
+             {"--spikes", "a.csv", "--counts", "./a.csv"},
              2,
              "--spikes and --counts both write ./a.csv"},
-        Line{{"--dump", "--dump=x.txt"}, 2, "--dump may be given only once (see --help)"},
-        Line{{"--export-neuron", "out", "--spikes", "s.csv"},
+        Line{"DumpTwice",
+             {"--dump", "--dump=x.txt"},
+             2,
+             "--dump may be given only once (see --help)"},
+        Line{"SpikesWithExportNeuron",
+             {"--export-neuron", "out", "--spikes", "s.csv"},
              2,
              "--spikes excludes --export-neuron (see --help)"},
-        Line{{"--export-neuron", "out", "--make-network", "n.txt"},
+        Line{"MakeNetworkWithExportNeuron",
+             {"--export-neuron", "out", "--make-network", "n.txt"},
              2,
              "--make-network excludes --export-neuron (see --help)"},
-        Line{{"--export-neuron", "out", "--check"},
+        Line{"CheckWithExportNeuron",
+             {"--export-neuron", "out", "--check"},
              2,
-             "--check excludes --export-neuron (see --help)"}));
+             "--check excludes --export-neuron (see --help)"}),
+    test::CaseName());
 
 // The files of the options are checked before anything runs or is written.
 class OutputPaths : public test::BatchTest, public ::testing::WithParamInterface<Line> {
@@ -229,15 +283,27 @@ TEST_P(OutputPaths, AreRefusedBeforeTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, OutputPaths,
     ::testing::Values(
-        Line{{"--raster", "no/r.png"},
+        Line{"RasterInAMissingFolder",
+             {"--raster", "no/r.png"},
              2,
              "cannot write no/r.png (--raster): folder no: No such file or directory"},
-        Line{{"--trace", "folder"}, 2, "cannot write folder (--trace): it is a folder"},
-        Line{{"--png", "file/w.png"}, 2, "cannot write file/w.png (--png): file is not a folder"},
-        Line{{"--pcl=no/p.pcl"},
+        Line{"TraceIntoAFolder",
+             {"--trace", "folder"},
+             2,
+             "cannot write folder (--trace): it is a folder"},
+        Line{"PngBelowAFile",
+             {"--png", "file/w.png"},
+             2,
+             "cannot write file/w.png (--png): file is not a folder"},
+        Line{"PclInAMissingFolder",
+             {"--pcl=no/p.pcl"},
              2,
              "cannot write no/p.pcl (--pcl): folder no: No such file or directory"},
-        Line{{"--dump=folder/"}, 2, "cannot write folder/ (--dump): it is a folder"}));
+        Line{"DumpIntoAFolder",
+             {"--dump=folder/"},
+             2,
+             "cannot write folder/ (--dump): it is a folder"}),
+    test::CaseName());
 
 TEST(OutputPathProblem, AFolderWithoutWriteAccessRefusesNewFilesButNotExistingOnes) {
     if (::geteuid() == 0)

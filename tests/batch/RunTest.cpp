@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -226,8 +228,10 @@ TEST_F(BatchRun, AMissingTargetExitsWithTheReportWritten) {
 }
 
 struct BadRun {
+    const char* name;
     std::vector<std::string> arguments;
     std::string message;  // the start of what goes to standard error
+    friend void PrintTo(const BadRun& b, std::ostream* os) { *os << b.name; }
 };
 
 class BadRuns : public BatchTest, public ::testing::WithParamInterface<BadRun> {};
@@ -242,16 +246,25 @@ TEST_P(BadRuns, ExitWithTheirMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRuns,
     ::testing::Values(
-        BadRun{{"--network", "missing.txt"},
+        BadRun{"MissingNetwork",
+               {"--network", "missing.txt"},
                "zellnetz-batch: cannot read the network missing.txt: No such file or directory"},
-        BadRun{{"--schedule", "missing.txt"},
+        BadRun{"MissingSchedule",
+               {"--schedule", "missing.txt"},
                "zellnetz-batch: cannot read the schedule missing.txt: No such file or directory"},
-        BadRun{{"--network", "."}, "zellnetz-batch: cannot read the network .: "},
-        BadRun{{"--spikes", "no/folder.csv"}, "zellnetz-batch: cannot write no/folder.csv"},
-        BadRun{{"--cycles", "1", "--raster", "no/r.png"}, "zellnetz-batch: cannot write no/r.png"},
-        BadRun{{"--cycles", "x"},
+        BadRun{
+            "FolderAsNetwork", {"--network", "."}, "zellnetz-batch: cannot read the network .: "},
+        BadRun{"SpikesInAMissingFolder",
+               {"--spikes", "no/folder.csv"},
+               "zellnetz-batch: cannot write no/folder.csv"},
+        BadRun{"RasterInAMissingFolder",
+               {"--cycles", "1", "--raster", "no/r.png"},
+               "zellnetz-batch: cannot write no/r.png"},
+        BadRun{"CyclesNotANumber",
+               {"--cycles", "x"},
                "zellnetz-batch: --cycles: expects a whole number from 0 to 2147483647, not 'x' "
-               "(see --help)"}));
+               "(see --help)"}),
+    CaseName());
 
 TEST_F(BatchRun, MakeNetworkAloneWritesTheBuiltInTextsAsATemplate) {
     ASSERT_EQ(run({"--make-network", "net.txt", "--make-schedule", "sched.txt"}).status, 0);

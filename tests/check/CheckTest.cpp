@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "app/TextLines.h"
 #include "check/Check.h"
 #include "model/BuiltinNetwork.h"
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -18,6 +20,7 @@ struct Case {
     std::string schedule;
     int status;
     std::string report;  // standard output, summary line included
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class Check : public BatchTest, public ::testing::WithParamInterface<Case> {};
@@ -109,11 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
              "net.txt:10: warning: this synapse line lies in a defaults section (after an f "
              "line, before the next z line) and is ignored\n"
              "net.txt, sched.txt: 5 warnings\n"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct Length {
+    const char* name;
     std::string schedule;
     std::int64_t cycles;  // worked out from where each schedule ends
+    friend void PrintTo(const Length& l, std::ostream* os) { *os << l.name; }
 };
 
 class ScheduleLength : public BatchTest, public ::testing::WithParamInterface<Length> {};
@@ -134,11 +139,14 @@ TEST_P(ScheduleLength, IsWhatARunToTheEndTakes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, ScheduleLength,
-    ::testing::Values(Length{"A 10 *** 20 A 30 . \n", 31},
-                      Length{"A 0 \n comment\nA 5 \n*** 7 \n.\n", 8},
-                      Length{"A 10 A 5 A 20 . \n", 12},  // ends one cycle after cycle 10
-                      Length{"A 10 A\n", 12},            // the second entry has no cycle
-                      Length{"A -5 . \n", 1}, Length{"", 1}, Length{"A 3 \n", 4}));
+    ::testing::Values(Length{"PastAStopMark", "A 10 *** 20 A 30 . \n", 31},
+                      Length{"CommentLineAndStopMark", "A 0 \n comment\nA 5 \n*** 7 \n.\n", 8},
+                      // ends one cycle after cycle 10
+                      Length{"EntryOutOfOrder", "A 10 A 5 A 20 . \n", 12},
+                      Length{"EntryWithoutACycle", "A 10 A\n", 12},
+                      Length{"NegativeCycle", "A -5 . \n", 1}, Length{"Empty", "", 1},
+                      Length{"WithoutTheEndMark", "A 3 \n", 4}),
+    CaseName());
 
 TEST(ScheduleLengthOf, TheBuiltInScheduleIsCycles0To1000) {
     EXPECT_EQ(batch::cyclesToScheduleEnd(scheduleText()), 1001);
@@ -168,7 +176,7 @@ TEST_F(CheckRun, RunsNothingAndWritesNothing) {
         EXPECT_EQ(result.status, 2) << line[1];
         EXPECT_EQ(result.err, "zellnetz-batch: " + line[1] + " excludes --check (see --help)\n");
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ void ProgramTest::start(const Launch& launch) {
     const std::string work = workFolder();
     std::filesystem::create_directories(work);
     const std::string errors = work + "/stderr.txt";
-    std::vector<std::string> argv{ZN_PROGRAM};
+    std::vector<std::string> argv{launch.program.empty() ? ZN_PROGRAM : launch.program};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> args;
     for (std::string& a : argv)

@@ -27,6 +27,8 @@ struct Launch {
     std::vector<std::string> schedule;
     // Another display than the test's own (":N"), for a test that ends its server.
     std::string display;
+    // Another build of the window program than zellnetz.
+    std::string program;
 };
 
 class ProgramTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "model/generate/NetworkGenerator.h"
 #include "sim/Simulation.h"
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -346,8 +348,10 @@ TEST_F(FigureOptions, HelpShowsEachWithAnExample) {
 }
 
 struct RefusedRequest {
+    const char* name;
     std::vector<std::string> arguments;
     std::string message;
+    friend void PrintTo(const RefusedRequest& r, std::ostream* os) { *os << r.name; }
 };
 
 class RefusedRequests : public BatchTest, public ::testing::WithParamInterface<RefusedRequest> {};
@@ -365,24 +369,32 @@ TEST_P(RefusedRequests, BeforeTheRunStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRequests,
     ::testing::Values(
-        RefusedRequest{{"--raster", "r.jpg"},
+        RefusedRequest{"RasterOfAnUnknownFormat",
+                       {"--raster", "r.jpg"},
                        "zellnetz-batch: --raster: 'r.jpg' ends in none of .png, .svg, .pdf (the "
                        "extension picks the format) (see --help)\n"},
-        RefusedRequest{{"--plot", "plot", "--plot-cells", "AA"},
+        RefusedRequest{"PlotWithoutAnExtension",
+                       {"--plot", "plot", "--plot-cells", "AA"},
                        "zellnetz-batch: --plot: 'plot' ends in none of .png, .svg, .pdf (the "
                        "extension picks the format) (see --help)\n"},
-        RefusedRequest{{"--plot", "p.png"},
+        RefusedRequest{"PlotWithoutCells",
+                       {"--plot", "p.png"},
                        "zellnetz-batch: --plot requires --plot-cells (see --help)\n"},
-        RefusedRequest{{"--plot-cells", "AA"},
+        RefusedRequest{"CellsWithoutAPlot",
+                       {"--plot-cells", "AA"},
                        "zellnetz-batch: --plot-cells requires --plot (see --help)\n"},
-        RefusedRequest{{"--plot", "p.png", "--plot-cells", "AA,XYZ,st,Q"},
+        RefusedRequest{"PlotOfMissingCells",
+                       {"--plot", "p.png", "--plot-cells", "AA,XYZ,st,Q"},
                        "zellnetz-batch: --plot-cells: no cell is named 'XYZ', 'Q'\n"},
-        RefusedRequest{{"--snapshots", "no/pictures"},
+        RefusedRequest{"SnapshotsInAMissingFolder",
+                       {"--snapshots", "no/pictures"},
                        "zellnetz-batch: cannot write no/pictures (--snapshots): folder no: No such "
                        "file or directory\n"},
         RefusedRequest{
+            "SnapshotsInAFile",
             {"--snapshots", "/dev/null"},
-            "zellnetz-batch: cannot write /dev/null (--snapshots): it is not a folder\n"}));
+            "zellnetz-batch: cannot write /dev/null (--snapshots): it is not a folder\n"}),
+    CaseName());
 
 TEST(Snapshots, NamesSortByCycle) {
     const struct {

@@ -15,8 +15,8 @@
 namespace zn {
 namespace {
 
-using test::readFile;
-using test::writeFile;
+using test::readBytes;
+using test::writeBytes;
 
 // The window's side of the cycle, as far as the log goes: its step comes first in every cycle.
 class LogHooks : public SimulationHooks {
@@ -67,8 +67,8 @@ TEST_F(LogFile, ThreeCyclesGiveThreeLinesOfSevenSpaces) {
     log.logende(simulation.settings);
     EXPECT_FALSE(log.logOpen());
     EXPECT_FALSE(simulation.settings.logActive);
-    EXPECT_EQ(readFile("logfile.txt"), kLine + kLine + kLine);
-    EXPECT_EQ(readFile("logfile.txt").size(), 27u);
+    EXPECT_EQ(readBytes("logfile.txt"), kLine + kLine + kLine);
+    EXPECT_EQ(readBytes("logfile.txt").size(), 27u);
     EXPECT_EQ(simulation.cycle, 3);
 }
 
@@ -76,7 +76,7 @@ TEST_F(LogFile, NothingIsWrittenBeforeTheLogIsOpened) {
     cycles(2);
     log.logstart(simulation.settings);
     log.logende(simulation.settings);
-    EXPECT_EQ(readFile("logfile.txt"), "");
+    EXPECT_EQ(readBytes("logfile.txt"), "");
 }
 
 TEST_F(LogFile, RestartSilencesTheLogAndLeavesItOpen) {
@@ -87,15 +87,15 @@ TEST_F(LogFile, RestartSilencesTheLogAndLeavesItOpen) {
     EXPECT_TRUE(log.logOpen());
     cycles(2);
     log.logende(simulation.settings);
-    EXPECT_EQ(readFile("logfile.txt"), kLine);
+    EXPECT_EQ(readBytes("logfile.txt"), kLine);
 }
 
 TEST_F(LogFile, OpeningEmptiesAnExistingFile) {
-    writeFile("logfile.txt", "old log\r\n");
+    writeBytes("logfile.txt", "old log\r\n");
     log.logstart(simulation.settings);
     cycles(1);
     log.logende(simulation.settings);
-    EXPECT_EQ(readFile("logfile.txt"), kLine);
+    EXPECT_EQ(readBytes("logfile.txt"), kLine);
 }
 
 TEST_F(LogFile, OpeningAgainStartsAnEmptyLog) {
@@ -104,7 +104,7 @@ TEST_F(LogFile, OpeningAgainStartsAnEmptyLog) {
     log.logstart(simulation.settings);
     cycles(1);
     log.logende(simulation.settings);
-    EXPECT_EQ(readFile("logfile.txt"), kLine);
+    EXPECT_EQ(readBytes("logfile.txt"), kLine);
 }
 
 TEST_F(LogFile, ClosingWithoutAnOpenLogDoesNothing) {
@@ -157,7 +157,7 @@ TEST_F(LogFile, FullDiskEndsTheLogAtOnceAndTheCyclesGoOn) {
 TEST_F(LogFile, EachStepIsInTheFileBeforeTheClose) {
     log.logstart(simulation.settings);
     cycles(2);
-    EXPECT_EQ(readFile("logfile.txt"), kLine + kLine);
+    EXPECT_EQ(readBytes("logfile.txt"), kLine + kLine);
     log.logende(simulation.settings);
 }
 

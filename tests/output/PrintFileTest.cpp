@@ -17,7 +17,7 @@
 namespace zn {
 namespace {
 
-using test::readFile;
+using test::readBytes;
 using namespace std::string_literals;
 
 const std::string kSetup =
@@ -58,7 +58,7 @@ TEST_F(PrintFile, RowOfEightPixelsGivesTwoBytesOfBitPairsTwice) {
     for (int width = 19; width <= 22; ++width) {
         // Height 48 prints the single row y = 20.
         writePrintFile(canvas, width, 48, settings);
-        EXPECT_EQ(readFile("bild.pcl"), kSetup + printed + printed + kEnd) << "width " << width;
+        EXPECT_EQ(readBytes("bild.pcl"), kSetup + printed + printed + kEnd) << "width " << width;
     }
 }
 
@@ -70,12 +70,12 @@ TEST_F(PrintFile, OutsideTheClientAreaPrintsBlack) {
     const std::string printed = "\x1B*b2W\x00\xFF"s;
     const std::string rows = std::string(printed) + printed;
     ASSERT_EQ(printed.size(), 7u);
-    EXPECT_EQ(readFile("bild.pcl"), kSetup + rows + rows + kEnd);
+    EXPECT_EQ(readBytes("bild.pcl"), kSetup + rows + rows + kEnd);
 }
 
 TEST_F(PrintFile, Width1032Gives255BytesARow) {
     writePrintFile(canvas, 1032, 48, settings);
-    const std::string file = readFile("bild.pcl");
+    const std::string file = readBytes("bild.pcl");
     const std::string command = "\x1B*b255W";
     ASSERT_EQ(file.size(), 48 + 2 * (command.size() + 255) + 6);
     EXPECT_EQ(file.substr(48, command.size()), command);
@@ -87,10 +87,10 @@ TEST_F(PrintFile, Width1032Gives255BytesARow) {
 TEST_F(PrintFile, NoRowsBelowTheTopMarginGivesSetupAndEndOnly) {
     for (const int height : {47, 20, 0, -5, INT_MIN}) {
         writePrintFile(canvas, 800, height, settings);
-        EXPECT_EQ(readFile("bild.pcl"), kSetup + kEnd) << "height " << height;
+        EXPECT_EQ(readBytes("bild.pcl"), kSetup + kEnd) << "height " << height;
     }
     writePrintFile(canvas, INT_MAX, 47, settings);
-    EXPECT_EQ(readFile("bild.pcl").size(), 54u);
+    EXPECT_EQ(readBytes("bild.pcl").size(), 54u);
 }
 
 struct SizeCase {
@@ -115,7 +115,7 @@ TEST_F(PrintFile, TotalSizeFollowsRowsAndRowWidth) {
         EXPECT_EQ(std::filesystem::file_size("bild.pcl"), c.bytes) << c.width << " x " << c.height;
     }
     writePrintFile(canvas, 3, 48, settings);
-    EXPECT_EQ(readFile("bild.pcl"), kSetup + "\x1B*b-2W\x1B*b-2W" + kEnd);
+    EXPECT_EQ(readBytes("bild.pcl"), kSetup + "\x1B*b-2W\x1B*b-2W" + kEnd);
 }
 
 TEST_F(PrintFile, SecondRunLeavesOnlyTheSecondFile) {
@@ -153,7 +153,7 @@ using BitmapFile = PrintFixture;
 TEST_F(BitmapFile, HeaderGivesTheSizesOfTheDrawingArea) {
     // w = 16 × Trunc(32 / 16) = 32, h = 50 - 46 = 4.
     writeBitmapFile(canvas, 47, 50);
-    const std::string file = readFile("bild.bmp");
+    const std::string file = readBytes("bild.bmp");
     ASSERT_EQ(file.size(), 54u + 3 * 32 * 4);
     EXPECT_EQ(file.substr(0, 2), "BM");
     EXPECT_EQ(le32(file, 2), 54u + 3 * 32 * 4);
@@ -176,7 +176,7 @@ TEST_F(BitmapFile, RowsRunFromTheBottomWithTheFiveColours) {
     dot(0, 18, clBlack);  // above the image
     dot(0, 23, clBlack);  // below it
     writeBitmapFile(canvas, 47, 50);
-    const std::string file = readFile("bild.bmp");
+    const std::string file = readBytes("bild.bmp");
     ASSERT_EQ(file.size(), 54u + 4 * 96);
     // y = 22 comes first; silver before any of the five colours takes white, yellow repeats blue.
     const std::string first =
@@ -216,7 +216,7 @@ constexpr TinyCase kTiny[] = {
 TEST_F(BitmapFile, TinyWindowsGiveAnEmptyImage) {
     for (const TinyCase& c : kTiny) {
         writeBitmapFile(canvas, c.width, c.height);
-        const std::string file = readFile("bild.bmp");
+        const std::string file = readBytes("bild.bmp");
         ASSERT_EQ(file.size(), 54u) << c.width << " x " << c.height;
         EXPECT_EQ(le32(file, 2), 54u);
         EXPECT_EQ(le32(file, 18), c.w);
@@ -263,9 +263,9 @@ TEST_F(PrintFile, FullDiskThrowsAndLeavesThePreviousFile) {
     }
     for (const Writer& writer : kWriters) {
         const std::string path = folder + "/" + writer.name;
-        const std::string old = readFile(path);
+        const std::string old = readBytes(path);
         expectErrorNaming(writer, canvas, settings, path);
-        EXPECT_EQ(readFile(path), old);
+        EXPECT_EQ(readBytes(path), old);
     }
 }
 

@@ -16,7 +16,7 @@
 namespace zn {
 namespace {
 
-using test::readFile;
+using test::readBytes;
 
 // The lines of a dump, each checked to end with CR LF (the last one included).
 std::vector<std::string> dumpLines(const std::string& text) {
@@ -52,7 +52,7 @@ class StateDump : public test::InTempFolder {
     }
     std::vector<std::string> dumpAndRead() {
         writeStateDump(simulation);
-        return dumpLines(readFile("zustand.txt"));
+        return dumpLines(readBytes("zustand.txt"));
     }
 
     SimulationHooks hooks;
@@ -209,7 +209,7 @@ TEST_F(HandBuiltDump, WritesPositionsAsTheDescriptionGaveThem) {
     cell("wrap", INT_MIN + 1, INT_MAX - 1);
     cell("pos", 12, 3);
     writeStateDump(simulation);
-    const std::vector<std::string> lines = dumpLines(readFile("zustand.txt"));
+    const std::vector<std::string> lines = dumpLines(readBytes("zustand.txt"));
     EXPECT_LT(indexOf(lines, "z pos 7 5"), lines.size());
     // The stored row went past the 32-bit range when the offset was added; it wraps back.
     EXPECT_LT(indexOf(lines, "z wrap 2147483644 -2147483648"), lines.size());
@@ -246,12 +246,12 @@ TEST_F(HandBuiltDump, WritesCurrentValuesAndAnEmptyNameForAMissingTarget) {
         "",
         "**** Ende ****",
     };
-    EXPECT_EQ(dumpLines(readFile("zustand.txt")), expected);
+    EXPECT_EQ(dumpLines(readBytes("zustand.txt")), expected);
 }
 
 TEST_F(HandBuiltDump, EmptyNetworkGivesHeaderAndClosingOnly) {
     writeStateDump(simulation, "other.txt");
-    EXPECT_EQ(readFile("other.txt"), "**** Zustand im Zeittakt 0 ****\r\n\r\n**** Ende ****\r\n");
+    EXPECT_EQ(readBytes("other.txt"), "**** Zustand im Zeittakt 0 ****\r\n\r\n**** Ende ****\r\n");
 }
 
 TEST_F(StateDump, MissingFolderThrowsNamingTheFileAndKeepsNothing) {
@@ -277,7 +277,7 @@ TEST_F(StateDump, FullDiskThrowsAndLeavesThePreviousFile) {
         EXPECT_EQ(error.file(), path);
         EXPECT_FALSE(error.reason().empty());
     }
-    EXPECT_EQ(readFile(path), "old dump\r\n");
+    EXPECT_EQ(readBytes(path), "old dump\r\n");
 }
 
 }  // namespace

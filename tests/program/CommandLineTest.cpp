@@ -1,15 +1,17 @@
 // The window program's command line: the built-in texts without arguments, files given by
 // --network and --schedule, --help and --version, and the mistakes that end it with status 2.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/main/CommandLine.h"
 #include "model/BuiltinNetwork.h"
+#include "support/CaseNames.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn {
 namespace {
@@ -20,20 +22,13 @@ std::vector<std::string> linesOf(const Text& text) {
 
 class CommandLine : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string folder = (std::filesystem::temp_directory_path() / "zn-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        folder_ = folder;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string file(const std::string& name, const std::string& bytes) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
+        const std::string path = (folder_.path() / name).string();
+        test::writeBytes(path, bytes);
         return path;
     }
 
-    std::filesystem::path folder_;
+    test::WorkFolder folder_{"cli"};
 };
 
 TEST_F(CommandLine, WithoutArgumentsTheBuiltInNetworkRuns) {
@@ -84,6 +79,7 @@ struct Mistake {
     const char* name;
     std::vector<std::string> arguments;
     std::string named;  // what the message must name
+    friend void PrintTo(const Mistake& m, std::ostream* os) { *os << m.name; }
 };
 
 class CommandLineMistake : public CommandLine, public ::testing::WithParamInterface<Mistake> {};
@@ -92,11 +88,11 @@ TEST_P(CommandLineMistake, EndsWithStatusTwoAndAMessageWithoutOpeningTheWindow) 
     std::vector<std::string> arguments = GetParam().arguments;
     for (std::string& a : arguments) {
         if (a.rfind("@", 0) == 0)
-            a = (folder_ / a.substr(1)).string();
+            a = (folder_.path() / a.substr(1)).string();
     }
     std::string named = GetParam().named;
     if (const std::size_t at = named.find('@'); at != std::string::npos)
-        named = named.substr(0, at) + (folder_ / named.substr(at + 1)).string();
+        named = named.substr(0, at) + (folder_.path() / named.substr(at + 1)).string();
     const ProgramStart start = readCommandLine(arguments);
     EXPECT_FALSE(start.openWindow);
     EXPECT_EQ(start.status, 2);
@@ -115,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"MissingNetwork", {"--network", "@nowhere.txt"}, "nowhere.txt: No such file"},
         Mistake{"MissingSchedule", {"--schedule", "@gone.txt"}, "schedule @gone.txt"},
         Mistake{"FolderAsNetwork", {"--network", "@"}, "cannot read the network"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace zn

@@ -14,7 +14,8 @@
 #include "model/generate/NetworkGenerator.h"
 #include "output/StateDump.h"
 #include "sim/Simulation.h"
-#include "support/TemporaryFolder.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn {
 namespace {
@@ -98,7 +99,10 @@ void expectSameAtEveryThreadCount(const CycleRun& run) {
     }
 }
 
-class ParallelCycle : public test::InTemporaryFolder {};
+class ParallelCycle : public ::testing::Test {
+  protected:
+    test::WorkFolder folder_{"sim"};
+};
 
 TEST_F(ParallelCycle, TheBuiltInNetworkThroughItsWholeSchedule) {
     expectSameAtEveryThreadCount({networkText(), scheduleText(), 1001});

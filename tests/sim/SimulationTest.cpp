@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RecordingHooks.h"
 #include "sim/Simulation.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn {
 namespace {
@@ -86,6 +86,26 @@ TEST(Cycle, StepsComeInTheirOrder) {
     EXPECT_EQ(hooks.events,
               (Lines{"log p=0 c=0", "refractory end C p=0 c=0", "refractory end B p=0 c=0",
                      "cycle view p=65 c=0", "cycle number p=65 c=0", "done p=65 c=1"}));
+}
+
+// The window's timing mode measures the pacing pause between its two hooks.
+TEST(Cycle, ThePacingPauseStandsBetweenItsHooksAfterTheLogStep) {
+    struct Hooks : RecordingHooks {
+        void beginPacingPause() override { events.push_back("pause begins"); }
+        void endPacingPause() override { events.push_back("pause ends"); }
+    } hooks;
+    Simulation sim(hooks, {"z A ", "s 50 ", "<<<"}, {". "});
+    sim.initialise();
+    sim.settings.speed = 0;  // the shortest pause there is
+    hooks.events.clear();
+    sim.runCycle();
+    EXPECT_EQ(hooks.events,
+              (Lines{"log", "pause begins", "pause ends", "cycle view", "cycle number", "done"}));
+    // A speed below 0 makes no pause, and so nothing to measure.
+    sim.settings.speed = -1;
+    hooks.events.clear();
+    sim.runCycle();
+    EXPECT_EQ(hooks.events, (Lines{"log", "cycle view", "cycle number", "done"}));
 }
 
 class RunControl : public ::testing::Test {
@@ -167,27 +187,8 @@ TEST_F(RunControl, TheCycleCounterWraps) {
 // Runs each test in a folder of its own, where the protocol file is written.
 class FaultyNetwork : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("zn-sim-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     const Lines description = {"z A ", "c Q 5 ", "c A 1 ", "c B\xE4ume  2 ", "<<<"};
-    fs::path previous;
-    fs::path folder;
+    test::WorkFolder folder{"sim"};
     RecordingHooks hooks;
 };
 
@@ -195,7 +196,7 @@ TEST_F(FaultyNetwork, EveryMissingTargetIsReportedInTheProtocolFile) {
     Simulation sim(hooks, description, {"A 0 . "});
     sim.initialise();
     EXPECT_TRUE(sim.netError);
-    EXPECT_EQ(read("protokoll.txt"),
+    EXPECT_EQ(test::readBytes("protokoll.txt"),
               ">c Q 5 \r\n****Zelle fehlt****\r\n>c B\xE4ume  2 \r\n****Zelle fehlt****\r\n");
     EXPECT_TRUE(hooks.errors.empty());
 }

@@ -1,13 +1,16 @@
 // The batch program run on an argument list with its streams captured, each test in a fresh
-// temporary folder of its own.
+// working folder of its own, and small file helpers.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/BatchRun.h"
-#include "support/TemporaryFolder.h"
+#include "support/FileBytes.h"
+#include "support/WorkFolder.h"
 
 namespace zn::test {
 
@@ -17,7 +20,7 @@ struct BatchResult {
     std::string err;
 };
 
-class BatchTest : public InTemporaryFolder {
+class BatchTest : public ::testing::Test {
   protected:
     static BatchResult run(const std::vector<std::string>& arguments) {
         std::ostringstream out;
@@ -28,6 +31,8 @@ class BatchTest : public InTemporaryFolder {
         result.err = err.str();
         return result;
     }
+
+    WorkFolder folder_{"batch"};
 };
 
 }  // namespace zn::test

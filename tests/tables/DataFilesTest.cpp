@@ -2,7 +2,10 @@
 // list order shared by every table, the trace bounded by cells and cycles, the firing counts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 #include "tables/CsvRecorders.h"
 
 namespace zn::test {
@@ -97,8 +100,10 @@ TEST_F(Tables, CountsOfNoCycleHaveNoRate) {
 }
 
 struct BadName {
+    const char* name;
     std::string names;
     std::string message;
+    friend void PrintTo(const BadName& b, std::ostream* os) { *os << b.name; }
 };
 
 class TracedNames : public Tables, public ::testing::WithParamInterface<BadName> {};
@@ -114,13 +119,14 @@ TEST_P(TracedNames, ThatNoCellHasAreRefusedBeforeTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, TracedNames,
-    ::testing::Values(
-        BadName{"X,Y", "no cell is named 'Y'"},
-        BadName{"x", "no cell is named 'x'"},  // case counts
-        BadName{"Xylophon",
-                "no cell is named 'Xylophon' (cell names keep only their first 4 "
-                "characters)"},
-        BadName{"\xF6l", "'\xF6l' is no cell name (names hold Windows-1252 characters only)"}));
+    ::testing::Values(BadName{"OneOfTwoMissing", "X,Y", "no cell is named 'Y'"},
+                      BadName{"OtherCase", "x", "no cell is named 'x'"},  // case counts
+                      BadName{"LongerThanANameKeeps", "Xylophon",
+                              "no cell is named 'Xylophon' (cell names keep only their first 4 "
+                              "characters)"},
+                      BadName{"NotUtf8", "\xF6l",
+                              "'\xF6l' is no cell name (names hold Windows-1252 characters only)"}),
+    CaseName());
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(batch::csvField("AA"), "AA");

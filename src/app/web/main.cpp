@@ -12,6 +12,7 @@
 #include "app/TForm1.h"
 #include "app/TextLines.h"
 #include "app/TimedBackend.h"
+#include "app/TimedForm.h"
 #include "model/BuiltinNetwork.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
         }
         zn::Application application(std::move(backend), std::make_unique<zn::Fonts>());
         application.Initialize();
-        zn::TForm1& form =
+        if (timed) {
+            application.CreateForm<zn::TimedForm>(std::move(description), std::move(schedule),
+                                                  *timed);
+        } else {
             application.CreateForm<zn::TForm1>(std::move(description), std::move(schedule));
-        if (timed)
-            form.simulation().pauseClock = timed->pauseClock();
+        }
         application.Run();
     } catch (const zn::IoError& error) {
         std::fprintf(stderr, "zellnetz: cannot read %s: %s\n", error.file().c_str(),

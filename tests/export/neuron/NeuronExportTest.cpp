@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/Network.h"
 #include "platform/OutputFile.h"
 #include "support/BatchFixture.h"
+#include "support/CaseNames.h"
 
 namespace zn::test {
 namespace {
@@ -89,11 +91,12 @@ TEST(NeuronSchedule, TheBuiltInScheduleToItsEndAfterCycle1000) {
 }
 
 struct ScheduleCase {
-    const char* what;
+    const char* name;
     std::vector<std::string> schedule;
     std::optional<std::int32_t> cycles;
     std::string lines;  // with the gids of twoCells: B 0, A 1
     std::int64_t runCycles;
+    friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NeuronScheduleCases : public ::testing::TestWithParam<ScheduleCase> {};
@@ -103,40 +106,36 @@ TEST_P(NeuronScheduleCases, StimuliStopsAndTheCycleCount) {
     ASSERT_FALSE(loadNetwork(network, twoCells));
     const ScheduleCase& c = GetParam();
     const batch::ScheduleRecords records = batch::scheduleRecords(network, c.schedule, c.cycles);
-    EXPECT_EQ(records.lines, c.lines) << c.what;
-    EXPECT_EQ(records.cycles, c.runCycles) << c.what;
+    EXPECT_EQ(records.lines, c.lines);
+    EXPECT_EQ(records.cycles, c.runCycles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, NeuronScheduleCases,
     ::testing::Values(
-        ScheduleCase{"a stop mark goes on to the entries after it",
+        ScheduleCase{"AStopMarkGoesOnToTheEntriesAfterIt",
                      {"A 10 *** 20 B 30 ."},
                      std::nullopt,
                      "stimulus 10 1\nstop 20\nstimulus 30 0\n",
                      31},
-        ScheduleCase{"an entry out of order ends the schedule in the next cycle",
+        ScheduleCase{"AnEntryOutOfOrderEndsTheScheduleInTheNextCycle",
                      {"A 10 B 5 ."},
                      std::nullopt,
                      "stimulus 10 1\n",
                      12},
-        ScheduleCase{"entries in one cycle across a comment line, two unknown names",
+        ScheduleCase{"EntriesInOneCycleAcrossACommentLineTwoUnknownNames",
                      {"Bxxxxx 3 Q 3", " comment", "A 3 ."},
                      std::nullopt,
                      "stimulus 3 1\n",
                      4},
-        ScheduleCase{"a cycle count leaves out the entries from it on",
+        ScheduleCase{"ACycleCountLeavesOutTheEntriesFromItOn",
                      {"A 2 B 6 A 7 ."},
                      7,
                      "stimulus 2 1\nstimulus 6 0\n",
                      7},
-        ScheduleCase{
-            "a cycle count runs on past the schedule's end", {"A 2 ."}, 50, "stimulus 2 1\n", 50},
-        ScheduleCase{"a first entry below 0 ends the schedule in cycle 0",
-                     {"A -3 ."},
-                     std::nullopt,
-                     "",
-                     1}));
+        ScheduleCase{"ACycleCountRunsOnPastTheSchedulesEnd", {"A 2 ."}, 50, "stimulus 2 1\n", 50},
+        ScheduleCase{"AFirstEntryBelow0EndsTheScheduleInCycle0", {"A -3 ."}, std::nullopt, "", 1}),
+    CaseName());
 
 class NeuronExportRun : public BatchTest {};
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ProgramFixture.h"
 #include "app/TextLines.h"
 #include "app/main/CommandLine.h"
+#include "support/CaseNames.h"
 
 namespace zn::e2e {
 namespace {
@@ -46,6 +48,7 @@ class OwnNetwork : public ProgramTest {
                {},
                linesOf(readText(work + "/ring.txt")),
                linesOf(readText(work + "/ring-stimuli.txt")),
+               "",
                ""});
     }
 };
@@ -62,6 +65,7 @@ struct Ending {
     int status;
     std::string out;  // what standard output begins with
     std::string err;  // what standard error holds
+    friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 };
 
 class EndsAtOnce : public ::testing::TestWithParam<Ending> {};
@@ -89,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"UnknownOption", "--fast", 2, "", "zellnetz: "},
                       Ending{"UnreadableNetwork", "--network nowhere.txt", 2, "",
                              "cannot read the network nowhere.txt: No such file or directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace zn::e2e

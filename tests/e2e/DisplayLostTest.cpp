@@ -45,7 +45,7 @@ class ServerEnds : public ProgramTest {
             number += c;
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        start({{}, {}, {}, {}, ":" + number});
+        start({{}, {}, {}, {}, ":" + number, ""});
     }
     static void TearDownTestSuite() {
         ProgramTest::TearDownTestSuite();

@@ -1,11 +1,12 @@
-// The restart in the real window, made slow: while it works, the window shows the cleared
-// drawing area and the yellow "--------------" over "Neustart".
+// The restart in the real window, made slow (zellnetz-slow-restart): while it works, the window
+// shows the cleared drawing area and the yellow "--------------" over "Neustart".
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "ProgramFixture.h"
+#include "support/SlowRestartForm.h"
 
 namespace zn::e2e {
 namespace {
@@ -16,9 +17,7 @@ constexpr std::uint32_t yellow = 0xFFFF00, silver = 0xC0C0C0, white = 0xFFFFFF;
 
 class SlowRestart : public ProgramTest {
   protected:
-    static void SetUpTestSuite() {
-        start({{}, {"ZELLNETZ_TEST_RESTART_PAUSE_MS=4000"}, {}, {}, ""});
-    }
+    static void SetUpTestSuite() { start({{}, {}, {}, {}, "", ZN_SLOW_RESTART_PROGRAM}); }
 };
 
 TEST_F(SlowRestart, TheIndicatorAndTheClearedAreaShowWhileItRuns) {
@@ -29,7 +28,7 @@ TEST_F(SlowRestart, TheIndicatorAndTheClearedAreaShowWhileItRuns) {
     click(230, 8);
     bool indicator = false;
     bool cleared = false;
-    const auto until = std::chrono::steady_clock::now() + 3500ms;
+    const auto until = std::chrono::steady_clock::now() + SlowRestartForm::pause - 500ms;
     while (!(indicator && cleared) && std::chrono::steady_clock::now() < until) {
         const Image screen = readXwd(shell("xwd -root -silent"));
         const Image window = crop(screen, g.x, g.y, g.width, g.height);
