@@ -14,7 +14,7 @@ TZelle& Network::addCell(std::string_view name) {
     if (cellStore_.size() >= NameIndex::none)
         throw std::length_error("more cells than the name index can number");
     const auto made = static_cast<std::uint32_t>(cellStore_.size());
-    TZelle& cell = cellStore_.make(stateStore_.make());
+    TZelle& cell = cellStore_.make(states_.make());
     cell.setName(name);
     cell.next = cells;
     cells = &cell;
@@ -91,7 +91,7 @@ void Network::clear() {
     countdowns_.clear();
     gaugeLevels_.clear();
     cellStore_.clear();
-    stateStore_.clear();
+    states_.clear();
     orderStale_ = true;
 }
 

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "model/CellName.h"
+#include "model/CellStates.h"
 #include "model/NameIndex.h"
 #include "model/RecordArena.h"
 
 namespace zn {
 
 struct TSynapse;
-
-// What the cell update changes of every cell in every cycle, four cells to a cache line. The
-// network keeps these densely in a store of their own, so that a cycle over a large network
-// reads 16 bytes per cell and leaves the rest of each cell's record where it is.
-struct alignas(16) CellState {
-    double potential = 0.0;
-    std::int32_t refractoryLeft = 0;
-    // The cell's kind (0: none yet, the update then reads the cell's own record).
-    std::uint32_t kind = 0;
-};
 
 // What the update reads of a cell and never changes after a load, shared by the cells that
 // have all of it alike: most cells of a large network are of a handful of kinds.
@@ -190,10 +181,7 @@ class Network {
     template <typename Update, typename Decay>
     void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
                           Decay decay);
-    CellState& stateAt(std::size_t place) {
-        const std::size_t made = stateStore_.size() - 1 - place;
-        return stateStore_.block(made / perBlock)[made % perBlock];
-    }
+    CellState& stateAt(std::size_t place) { return states_.at(place); }
     // Gives the cell its kind after a load, with the cell's own r: the cycle then reads s, a, r
     // and the two flags from the kind, and the delays of the cell's synapses from the network's
     // own copy. None of them may change any more.
@@ -249,10 +237,7 @@ class Network {
                              std::vector<std::size_t>& places, Visit visit);
 
   private:
-    // The cells' states in order of making, which is list order backwards (every new cell goes
-    // to the front), in blocks of one large page each.
-    RecordArena<CellState, largePageBytes / sizeof(CellState)> stateStore_;
-    static constexpr std::size_t perBlock = decltype(stateStore_)::blockCapacity;
+    CellStates states_;
     RecordArena<TZelle> cellStore_;
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
@@ -329,11 +314,9 @@ void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Up
         std::uint64_t decaying = load(decaying_[word]) & mine;
         if ((updating | decaying) == 0)
             continue;
-        // The 64 states of a word lie side by side, backwards, unless a block ends among them.
-        const bool together = (stateStore_.size() - 1 - low) % perBlock >= 63;
-        CellState* const top = together ? &stateAt(low) : nullptr;
+        CellState* const top = states_.sideBySide(low);
         const auto stateOf = [&](std::size_t k) -> CellState& {
-            return together ? *(top - k) : stateAt(low + k);
+            return top ? *(top - k) : states_.at(low + k);
         };
         // The cells of one set leave it unless their next update is as before; those whose
         // next update is the other set's join that.
