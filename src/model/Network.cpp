@@ -110,14 +110,6 @@ void Network::countPlaces() {
         rebuildOrder();
 }
 
-void Network::wakeAtShared(std::uint32_t place) {
-    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-    if ((__atomic_load_n(&awake_[place / 64], __ATOMIC_RELAXED) & bit) == 0)
-        __atomic_fetch_or(&awake_[place / 64], bit, __ATOMIC_RELAXED);
-    if ((__atomic_load_n(&decaying_[place / 64], __ATOMIC_RELAXED) & bit) != 0)
-        __atomic_fetch_and(&decaying_[place / 64], ~bit, __ATOMIC_RELAXED);
-}
-
 void Network::rebuildOrder() {
     cellOrder_.clear();
     synapseOrder_.clear();
@@ -135,8 +127,7 @@ void Network::rebuildOrder() {
         cell->place = static_cast<std::uint32_t>(cellOrder_.size());
         cellOrder_.push_back(cell);
     }
-    awake_.assign(cellOrder_.size() / 64 + 1, ~std::uint64_t{0});
-    decaying_.assign(awake_.size(), 0);
+    activeCells_.wakeAll(cellOrder_.size());
     const std::vector<std::int32_t> oldCountdowns = std::exchange(countdowns_, {});
     const std::vector<std::int32_t> oldGaugeLevels = std::exchange(gaugeLevels_, {});
     countdowns_.reserve(synapseStore_.size());

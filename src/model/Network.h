@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/ActiveCells.h"
 #include "model/CellStates.h"
 #include "model/NameIndex.h"
 #include "model/RecordArena.h"
@@ -74,35 +75,17 @@ class Network {
     // over several threads).
     void countPlaces();
 
-    // The cells whose update may change anything are kept as one bit per place in list order:
-    // a cell whose update would leave it exactly as it is rests, and the cycle passes over it,
-    // until something sets its potential or refractory count again and wakes it. Of the cells
-    // that do not rest, those whose next update is a decay alone (of the potential by a, the
-    // cell below its threshold, past its refractory period, v and weights fixed) may be kept
-    // apart as decaying: most cells of a large network are, and they are walked without
-    // the checks and branches of a full update. Every cell is awake once the order is rebuilt.
-    // wake does nothing while the order is stale; wakeAt and wakeAtShared need it up to date,
-    // the latter for passes on several threads at once. A woken cell is awake, not decaying.
+    // The cells whose update may change anything, walked by the cell update: every cell is
+    // awake once the order is rebuilt, which activeCells() does first where it is stale.
+    ActiveCells& activeCells() {
+        countPlaces();
+        return activeCells_;
+    }
+    // Wakes the cell; nothing while the order is stale, since a new one wakes every cell.
     void wake(const TZelle& cell) {
         if (!orderStale_)
-            wakeAt(cell.place);
+            activeCells_.wakeAt(cell.place);
     }
-    void wakeAt(std::uint32_t place) {
-        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-        awake_[place / 64] |= bit;
-        decaying_[place / 64] &= ~bit;
-    }
-    void wakeAtShared(std::uint32_t place);
-    // What a cell is after its update: what its next update must be.
-    enum class Next : std::uint8_t { update, decay, rest };
-    // Calls update(state, place) for the awake cells at places from .. to - 1 of list order,
-    // in that order, and decay(state, place) for the decaying ones among them, walking their
-    // states in place; each says what the cell's next update is. A cell made decaying (or
-    // awake) is visited as such from the next walk on. With shared, walks over places that do
-    // not overlap may run at the same time. The orders must be up to date.
-    template <typename Update, typename Decay>
-    void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
-                          Decay decay);
     CellState& stateAt(std::size_t place) { return states_.at(place); }
     // Gives the cell its kind after a load, with the cell's own r: the cycle then reads s, a, r
     // and the two flags from the kind, and the delays of the cell's synapses from the network's
@@ -200,68 +183,9 @@ class Network {
     std::vector<std::int32_t> gaugeLevels_;
     std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
     std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
-    std::vector<std::uint64_t> awake_;         // bit k of word w: the cell at 64 w + k is awake
-    std::vector<std::uint64_t> decaying_;      // ... is decaying (never both)
+    ActiveCells activeCells_{states_};
     bool orderStale_ = true;
 };
-
-template <typename Update, typename Decay>
-void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
-                               Decay decay) {
-    const auto load = [shared](const std::uint64_t& word) {
-        return shared ? __atomic_load_n(&word, __ATOMIC_RELAXED) : word;
-    };
-    // Bits of one's own places only: the other bits of a word at the end of a walk may belong
-    // to a walk on another thread.
-    const auto change = [shared](std::uint64_t& word, std::uint64_t off, std::uint64_t on) {
-        if (shared) {
-            if (off != 0)
-                __atomic_fetch_and(&word, ~off, __ATOMIC_RELAXED);
-            if (on != 0)
-                __atomic_fetch_or(&word, on, __ATOMIC_RELAXED);
-        } else {
-            word = (word & ~off) | on;
-        }
-    };
-    for (std::size_t word = from / 64; word * 64 < to; ++word) {
-        const std::size_t low = word * 64;
-        std::uint64_t mine = ~std::uint64_t{0};
-        if (from > low)
-            mine &= ~std::uint64_t{0} << (from - low);
-        if (to - low < 64)
-            mine &= (std::uint64_t{1} << (to - low)) - 1;
-        // Both sets as they were before the word's first visit: a cell moved from one to the
-        // other is not visited again in this walk.
-        std::uint64_t updating = load(awake_[word]) & mine;
-        std::uint64_t decaying = load(decaying_[word]) & mine;
-        if ((updating | decaying) == 0)
-            continue;
-        CellState* const top = states_.sideBySide(low);
-        const auto stateOf = [&](std::size_t k) -> CellState& {
-            return top ? *(top - k) : states_.at(low + k);
-        };
-        // The cells of one set leave it unless their next update is as before; those whose
-        // next update is the other set's join that.
-        const auto walk = [&](std::uint64_t bits, auto& visit, Next stay, Next other,
-                              std::uint64_t& leave, std::uint64_t& join) {
-            for (; bits != 0; bits &= bits - 1) {
-                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
-                const Next next = visit(stateOf(k), low + k);
-                if (next != stay)
-                    leave |= std::uint64_t{1} << k;
-                if (next == other)
-                    join |= std::uint64_t{1} << k;
-            }
-        };
-        std::uint64_t leaveAwake = 0, toDecaying = 0, leaveDecaying = 0, toAwake = 0;
-        walk(updating, update, Next::update, Next::decay, leaveAwake, toDecaying);
-        walk(decaying, decay, Next::decay, Next::update, leaveDecaying, toAwake);
-        if ((leaveAwake | toAwake) != 0)
-            change(awake_[word], leaveAwake, toAwake);
-        if ((leaveDecaying | toDecaying) != 0)
-            change(decaying_[word], leaveDecaying, toDecaying);
-    }
-}
 
 template <typename Visit>
 void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,

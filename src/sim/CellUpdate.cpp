@@ -54,7 +54,7 @@ void Simulation::updateCells() {
     // of a large network, are passed over.
     TZelle* const* cells = network.cellsInListOrder().data();
     const CellKind* kinds = network.kinds().data();
-    network.visitAwakeStates(
+    network.activeCells().visitAwakeStates(
         0, network.cellCount(), false,
         [&](CellState& state, std::size_t place) {
             const CellKind& kind = kinds[state.kind];

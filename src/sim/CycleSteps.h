@@ -72,22 +72,23 @@ inline bool onlyDecays(const CellState& state, const CellKind& kind) {
 // update once the potential has reached the threshold (where a is above 1), else a decay, or
 // rest once the decay gives back the very same bits. Only an arrival or a stimulus changes a
 // resting cell.
-inline Network::Next afterDecay(const CellState& state, const CellKind& kind) {
+inline ActiveCells::Next afterDecay(const CellState& state, const CellKind& kind) {
     if (state.potential >= kind.s)
-        return Network::Next::update;
-    return realBits(state.potential * kind.a) == realBits(state.potential) ? Network::Next::rest
-                                                                           : Network::Next::decay;
+        return ActiveCells::Next::update;
+    return realBits(state.potential * kind.a) == realBits(state.potential)
+               ? ActiveCells::Next::rest
+               : ActiveCells::Next::decay;
 }
 
 // What a cell's next update is, as its state stands after a full update.
-inline Network::Next nextUpdate(const CellState& state, const CellKind& kind) {
+inline ActiveCells::Next nextUpdate(const CellState& state, const CellKind& kind) {
     if (kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0)
         return afterDecay(state, kind);
-    return Network::Next::update;
+    return ActiveCells::Next::update;
 }
 
 // The update of a cell that only decays.
-inline Network::Next decay(CellState& state, const CellKind& kind) {
+inline ActiveCells::Next decay(CellState& state, const CellKind& kind) {
     state.potential = state.potential * kind.a;
     return afterDecay(state, kind);
 }
@@ -95,7 +96,7 @@ inline Network::Next decay(CellState& state, const CellKind& kind) {
 // The visit of a decaying cell in a walk over the awake states, with the network's kinds.
 struct DecayVisit {
     const CellKind* kinds;
-    Network::Next operator()(CellState& state, std::size_t) const {
+    ActiveCells::Next operator()(CellState& state, std::size_t) const {
         return decay(state, kinds[state.kind]);
     }
 };

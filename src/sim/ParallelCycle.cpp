@@ -58,8 +58,8 @@ void ParallelCycle::updateCells(Simulation& simulation) {
                 part.modulating.push_back(at);
             return steps::nextUpdate(state, kind);
         };
-        network.visitAwakeStates(starts_[p], starts_[p + 1], true, update,
-                                 steps::DecayVisit{kinds});
+        network.activeCells().visitAwakeStates(starts_[p], starts_[p + 1], true, update,
+                                               steps::DecayVisit{kinds});
     });
 
     bool anyModulating = false;
@@ -161,7 +161,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
             for (const Arrival& arrival : part.arrivals[j].arrivals) {
                 steps::addToPotential(network.stateAt(arrival.target), arrival.threshold,
                                       arrival.weight);
-                network.wakeAtShared(arrival.target);
+                network.activeCells().wakeAtShared(arrival.target);
             }
         }
     });

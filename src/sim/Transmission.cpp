@@ -28,7 +28,7 @@ void Simulation::transmitSpikes() {
             CellState& state = network.stateAt(target);
             if (steps::arrive(synapse, state, synapse.target->v)) {
                 steps::addToPotential(state, synapse.target->s, synapse.w);
-                network.wakeAt(target);
+                network.activeCells().wakeAt(target);
             }
         } else if (everyDrawPasses) {
             ++passed;
