@@ -34,9 +34,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
 
 void Network::setCountdown(TSynapse& synapse, std::int32_t value) {
     countPlaces();
-    countdowns_[synapse.place] = value;
-    if (value != 0 && targetPlaces_[synapse.place] != noTarget)
-        inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
+    spikes_.set(synapse.place, value, false);
 }
 
 void Network::setGaugeLevel(TSynapse& synapse, std::int32_t level) {
@@ -70,14 +68,7 @@ void Network::sendSpikes(std::uint32_t place, bool shared) {
     const std::uint32_t end = synapseStarts_[place + 1];
     for (std::uint32_t synapse = synapseStarts_[place]; synapse < end; ++synapse) {
         const std::int32_t d = ownDelays ? synapseOrder_[synapse]->d : delays_[synapse];
-        countdowns_[synapse] = wrappingAdd(d, 1);
-        if (targetPlaces_[synapse] == noTarget)
-            continue;
-        const std::uint64_t bit = std::uint64_t{1} << (synapse % 64);
-        if (shared)
-            __atomic_fetch_or(&inFlight_[synapse / 64], bit, __ATOMIC_RELAXED);
-        else
-            inFlight_[synapse / 64] |= bit;
+        spikes_.set(synapse, wrappingAdd(d, 1), shared);
     }
 }
 
@@ -88,7 +79,7 @@ void Network::clear() {
     byName_.clear();
     namesRepeat_ = false;
     synapseStore_.clear();
-    countdowns_.clear();
+    spikes_.clear();
     gaugeLevels_.clear();
     cellStore_.clear();
     states_.clear();
@@ -116,21 +107,20 @@ void Network::rebuildOrder() {
     targetPlaces_.clear();
     synapseStarts_.clear();
     delays_.clear();
-    inFlight_.clear();
     cellOrder_.reserve(cellStore_.size());
     synapseOrder_.reserve(synapseStore_.size());
     targetPlaces_.reserve(synapseStore_.size());
     synapseStarts_.reserve(cellStore_.size() + 1);
     delays_.reserve(synapseStore_.size());
-    inFlight_.reserve(synapseStore_.size() / 64 + 1);
     for (TZelle* cell = cells; cell; cell = cell->next) {
         cell->place = static_cast<std::uint32_t>(cellOrder_.size());
         cellOrder_.push_back(cell);
     }
     activeCells_.wakeAll(cellOrder_.size());
-    const std::vector<std::int32_t> oldCountdowns = std::exchange(countdowns_, {});
+    const std::vector<std::int32_t> oldCountdowns = spikes_.takeCountdowns();
     const std::vector<std::int32_t> oldGaugeLevels = std::exchange(gaugeLevels_, {});
-    countdowns_.reserve(synapseStore_.size());
+    std::vector<std::int32_t> countdowns;
+    countdowns.reserve(synapseStore_.size());
     if (!oldGaugeLevels.empty())
         gaugeLevels_.reserve(synapseStore_.size());
     const auto oldValue = [](const std::vector<std::int32_t>& values, std::uint32_t place) {
@@ -141,21 +131,17 @@ void Network::rebuildOrder() {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             const std::uint32_t oldPlace = synapse->place;
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
-            const std::int32_t countdown = oldValue(oldCountdowns, oldPlace);
-            countdowns_.push_back(countdown);
+            countdowns.push_back(oldValue(oldCountdowns, oldPlace));
             if (!oldGaugeLevels.empty())
                 gaugeLevels_.push_back(oldValue(oldGaugeLevels, oldPlace));
-            if (synapse->place % 64 == 0)
-                inFlight_.push_back(0);
-            const std::uint32_t target = synapse->target ? synapse->target->place : noTarget;
-            if (countdown != 0 && target != noTarget)
-                inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
-            targetPlaces_.push_back(target);
+            targetPlaces_.push_back(synapse->target ? synapse->target->place
+                                                    : SpikesInFlight::noTarget);
             delays_.push_back(synapse->d);
         }
     }
     synapseStarts_.push_back(static_cast<std::uint32_t>(synapseOrder_.size()));
+    spikes_.setCountdowns(std::move(countdowns));
     orderStale_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include "model/NameIndex.h"
 #include "model/RecordArena.h"
 #include "model/Records.h"
+#include "model/SpikesInFlight.h"
 
 namespace zn {
 
@@ -95,12 +96,10 @@ class Network {
     const std::vector<CellKind>& kinds() const { return kinds_; }
     const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state().kind]; }
 
-    // A synapse's countdown: 0 while it carries no spike, else the cycles until its spike
-    // arrives (it arrives when the countdown is 1). 0 for a synapse not yet placed.
+    // The synapse's countdown (see SpikesInFlight); 0 for a synapse not yet placed.
     std::int32_t countdown(const TSynapse& synapse) const {
-        return synapse.place < countdowns_.size() ? countdowns_[synapse.place] : 0;
+        return spikes_.countdown(synapse.place);
     }
-    // Sets it; a countdown not 0 makes the synapse one that may carry a spike.
     void setCountdown(TSynapse& synapse, std::int32_t value);
     // Sends a spike down each synapse of the cell at the place, which may then carry it: its
     // countdown becomes d + 1, and a spike still in flight is replaced. A cell with a kind
@@ -113,33 +112,15 @@ class Network {
     }
     void setGaugeLevel(TSynapse& synapse, std::int32_t level);
 
-    // The place of each synapse's target in list order; noTarget for a missing one.
-    static constexpr std::uint32_t noTarget = UINT32_MAX;
+    // The place of each synapse's target in list order; SpikesInFlight::noTarget for a
+    // missing one.
     const std::vector<std::uint32_t>& targetPlaces() const { return targetPlaces_; }
-
-    // The synapses that may carry a spike are kept as one bit per place in list order, so that
-    // the transmission passes over idle synapses 64 at a time. The bits are read from the
-    // countdowns when the order is rebuilt; after that, each countdown set and each spike sent
-    // joins them. A synapse without a target never carries a spike anywhere: its countdown
-    // stays as it was set, and it has no bit.
-    std::size_t inFlightWords() {
-        if (orderStale_)
-            rebuildOrder();
-        return inFlight_.size();
+    // The countdowns of the synapses and the spikes they carry, visited by the transmission;
+    // spikesInFlight() brings the orders up to date first where they are stale.
+    SpikesInFlight& spikesInFlight() {
+        countPlaces();
+        return spikes_;
     }
-    // Calls visit(countdown, place) for each synapse with a target whose countdown is not 0,
-    // in list order, with its countdown to change; a synapse whose countdown visit leaves at 0
-    // is idle from then on. synapsesInListOrder()[place] is the synapse, for a spike that
-    // arrives.
-    template <typename Visit>
-    void visitSpikesInFlight(Visit visit) {
-        visitSpikesInFlight(0, inFlightWords(), inFlightPlaces_, visit);
-    }
-    // The same over the places of words from .. to - 1 only, with its own room for the places
-    // it gathers: passes over words that do not overlap may run at the same time.
-    template <typename Visit>
-    void visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
-                             std::vector<std::size_t>& places, Visit visit);
 
   private:
     CellStates states_;
@@ -177,56 +158,12 @@ class Network {
     // Each synapse's d by place, as it was when the order was built or its cell given its
     // kind: read for the cells with a kind only.
     std::vector<std::int32_t> delays_;
-    // By place in list order; a new order takes each synapse's values from its old place.
-    // Networks that are never drawn keep no gauge levels.
-    std::vector<std::int32_t> countdowns_;
+    // By place in list order, as the countdowns are; a new order takes each synapse's values
+    // from its old place. Networks that are never drawn keep no gauge levels.
     std::vector<std::int32_t> gaugeLevels_;
-    std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
-    std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
     ActiveCells activeCells_{states_};
+    SpikesInFlight spikes_{synapseOrder_, targetPlaces_, states_};
     bool orderStale_ = true;
 };
-
-template <typename Visit>
-void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
-                                  std::vector<std::size_t>& places, Visit visit) {
-    places.clear();
-    for (std::size_t word = fromWord; word < toWord; ++word) {
-        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1)
-            places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-    }
-    // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the countdown, and for an arriving spike (countdown 1) the target's place and the entry
-    // in the order, then the synapse and the target's state, then the target's record (named
-    // by the synapse), are asked for in turn some way ahead of the visit, each once the one
-    // before it has had time to arrive.
-    constexpr std::size_t countdownAhead = 64;
-    constexpr std::size_t entryAhead = 48;
-    constexpr std::size_t synapseAhead = 24;
-    constexpr std::size_t targetAhead = 8;
-    const std::size_t count = places.size();
-    std::int32_t* const countdowns = countdowns_.data();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + countdownAhead < count)
-            __builtin_prefetch(&countdowns[places[k + countdownAhead]], 1);
-        if (k + entryAhead < count && countdowns[places[k + entryAhead]] == 1) {
-            __builtin_prefetch(&synapseOrder_[places[k + entryAhead]]);
-            __builtin_prefetch(&targetPlaces_[places[k + entryAhead]]);
-        }
-        if (k + synapseAhead < count && countdowns[places[k + synapseAhead]] == 1) {
-            const std::size_t soon = places[k + synapseAhead];
-            __builtin_prefetch(synapseOrder_[soon], 1);
-            __builtin_prefetch(&stateAt(targetPlaces_[soon]), 1);
-        }
-        if (k + targetAhead < count && countdowns[places[k + targetAhead]] == 1)
-            __builtin_prefetch(synapseOrder_[places[k + targetAhead]]->target);
-        const std::size_t place = places[k];
-        std::int32_t& countdown = countdowns[place];
-        if (countdown != 0)
-            visit(countdown, place);
-        if (countdown == 0)
-            inFlight_[place / 64] &= ~(std::uint64_t{1} << (place % 64));
-    }
-}
 
 }  // namespace zn

@@ -71,7 +71,7 @@ struct TZelle {
 };
 static_assert(sizeof(TZelle) <= 96, "a cell's record grew past 96 bytes");
 
-// A synapse's countdown and gauge level are kept by the network (Network::countdown and
+// A synapse's countdown and gauge level are kept by the network (SpikesInFlight and
 // Network::gaugeLevel), densely in list order, so that the transmission walks 4 bytes per spike
 // in flight instead of a record each.
 struct TSynapse {

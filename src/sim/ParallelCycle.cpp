@@ -101,7 +101,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     Network& network = simulation.network;
     prepare(network.cellCount());
     const std::size_t count = pool_.parts();
-    const std::size_t words = network.inFlightWords();
+    const std::size_t words = network.spikesInFlight().words();
     const auto firstWord = [&](std::size_t part) { return words * part / count; };
     const std::vector<std::uint32_t>& targets = network.targetPlaces();
     TSynapse* const* synapses = network.synapsesInListOrder().data();
@@ -115,11 +115,11 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         pool_.run([&](std::size_t p) {
             Part& part = parts_[p];
             part.draws = 0;
-            network.visitSpikesInFlight(firstWord(p), firstWord(p + 1), part.places,
-                                        [&](const std::int32_t& countdown, std::size_t) {
-                                            if (countdown != 1)
-                                                ++part.draws;
-                                        });
+            network.spikesInFlight().visit(firstWord(p), firstWord(p + 1), part.places,
+                                           [&](const std::int32_t& countdown, std::size_t) {
+                                               if (countdown != 1)
+                                                   ++part.draws;
+                                           });
         });
         for (std::size_t p = 1; p < count; ++p)
             firstDraw[p] = firstDraw[p - 1] + parts_[p - 1].draws;
@@ -132,7 +132,7 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         Random random = simulation.random;
         random.skip(firstDraw[p]);
         std::uint64_t draws = 0;
-        network.visitSpikesInFlight(
+        network.spikesInFlight().visit(
             firstWord(p), firstWord(p + 1), part.places,
             [&](std::int32_t& countdown, std::size_t place) {
                 if (countdown == 1) {

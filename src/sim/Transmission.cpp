@@ -20,7 +20,7 @@ void Simulation::transmitSpikes() {
     TSynapse* const* synapses = network.synapsesInListOrder().data();
     // Every synapse of every cell in list order, passing over those without a spike: the
     // random draws come in the same order as they would in a walk over all of them.
-    network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
+    network.spikesInFlight().visit([&](std::int32_t& countdown, std::size_t place) {
         if (countdown == 1) {
             countdown = 0;
             const std::uint32_t target = targets[place];

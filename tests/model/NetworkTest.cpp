@@ -289,7 +289,7 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight(
+        network.spikesInFlight().visit(
             [&](std::int32_t&, std::size_t place) { places.push_back(place); });
         return places;
     }
@@ -325,7 +325,7 @@ TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
         network.setCountdown(*order[place], 3);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](std::int32_t& countdown, std::size_t place) {
+    network.spikesInFlight().visit([](std::int32_t& countdown, std::size_t place) {
         if (place == 63 || place == 129)
             countdown = 0;
     });
@@ -373,7 +373,7 @@ TEST(Network, AFiringSendsASpikeDownEachOfItsCellsSynapses) {
     };
     const auto visited = [&](bool spend) {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
+        network.spikesInFlight().visit([&](std::int32_t& countdown, std::size_t place) {
             places.push_back(place);
             if (spend)
                 countdown = 0;
