@@ -93,20 +93,23 @@ inline ActiveCells::Next decay(CellState& state, const CellKind& kind) {
     return afterDecay(state, kind);
 }
 
-// The visit of a decaying cell in a walk over the awake states, with the network's kinds.
-struct DecayVisit {
-    const CellKind* kinds;
-    ActiveCells::Next operator()(CellState& state, std::size_t) const {
-        return decay(state, kinds[state.kind]);
-    }
-};
-
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
 inline void modulate(TSynapse& synapse, double targetV, double targetH) {
     if (targetH >= 0) {
         synapse.w = synapse.w * synapse.i;
     } else {
         synapse.w = ((1 - targetV) + synapse.i * targetV) * synapse.w;
+    }
+}
+
+// The weight modulation of each synapse of the cell with a target, with the target's v as
+// targetV(target) gives it.
+template <typename TargetV>
+inline void modulateWeights(TZelle& cell, TargetV targetV) {
+    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
+        const TZelle* target = synapse->target;
+        if (target)
+            modulate(*synapse, targetV(*target), target->h);
     }
 }
 
