@@ -2,10 +2,8 @@
 // the flat orders built from its lists, and the stores of the cycle.
 #pragma once
 
-#include <algorithm>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
