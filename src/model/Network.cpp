@@ -86,21 +86,6 @@ void Network::clear() {
     orderStale_ = true;
 }
 
-const std::vector<TZelle*>& Network::cellsInListOrder() {
-    countPlaces();
-    return cellOrder_;
-}
-
-const std::vector<TSynapse*>& Network::synapsesInListOrder() {
-    countPlaces();
-    return synapseOrder_;
-}
-
-void Network::countPlaces() {
-    if (orderStale_)
-        rebuildOrder();
-}
-
 void Network::rebuildOrder() {
     cellOrder_.clear();
     synapseOrder_.clear();

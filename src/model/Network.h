@@ -68,11 +68,20 @@ class Network {
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
     // all of them does not wait on each `next` in turn, and each record told its place. Rebuilt
     // (the only allocation) after the lists changed.
-    const std::vector<TZelle*>& cellsInListOrder();
-    const std::vector<TSynapse*>& synapsesInListOrder();
+    const std::vector<TZelle*>& cellsInListOrder() {
+        countPlaces();
+        return cellOrder_;
+    }
+    const std::vector<TSynapse*>& synapsesInListOrder() {
+        countPlaces();
+        return synapseOrder_;
+    }
     // Brings the orders up to date now, before a pass that must not change them (one split
     // over several threads).
-    void countPlaces();
+    void countPlaces() {
+        if (orderStale_)
+            rebuildOrder();
+    }
 
     // The cells whose update may change anything, walked by the cell update: every cell is
     // awake once the order is rebuilt, which activeCells() does first where it is stale.
