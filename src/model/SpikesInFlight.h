@@ -95,6 +95,7 @@ void SpikesInFlight::visit(std::size_t fromWord, std::size_t toWord,
     std::int32_t* const countdowns = countdowns_.data();
     TSynapse* const* const synapses = synapses_.data();
     const std::uint32_t* const targets = targets_.data();
+    CellStates& states = states_;
     for (std::size_t k = 0; k < count; ++k) {
         if (k + countdownAhead < count)
             __builtin_prefetch(&countdowns[places[k + countdownAhead]], 1);
@@ -105,7 +106,7 @@ void SpikesInFlight::visit(std::size_t fromWord, std::size_t toWord,
         if (k + synapseAhead < count && countdowns[places[k + synapseAhead]] == 1) {
             const std::size_t soon = places[k + synapseAhead];
             __builtin_prefetch(synapses[soon], 1);
-            __builtin_prefetch(&states_.at(targets[soon]), 1);
+            __builtin_prefetch(&states.at(targets[soon]), 1);
         }
         if (k + targetAhead < count && countdowns[places[k + targetAhead]] == 1)
             __builtin_prefetch(synapses[places[k + targetAhead]]->target);

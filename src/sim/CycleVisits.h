@@ -57,11 +57,12 @@ inline bool everyDrawPasses(std::int32_t percent) {
     return percent >= drawRange - 1;
 }
 
-// The draws of one run of synapses in list order, from a generator as it stands at the run's
-// first draw; the cycle's generator moves on by their count afterwards.
+// The draws of one run of synapses in list order, from the run's own generator as it stands at
+// the run's first draw; the cycle's generator moves on by their count afterwards. The run's
+// generator lies apart, so that the count and the percent stay out of memory.
 class Draws {
   public:
-    Draws(const Random& first, std::int32_t percent)
+    Draws(Random& first, std::int32_t percent)
         : random_(first), percent_(percent), everyPasses_(everyDrawPasses(percent)) {}
 
     // Whether the spike moves on.
@@ -72,7 +73,7 @@ class Draws {
     std::uint64_t count() const { return count_; }
 
   private:
-    Random random_;
+    Random& random_;
     std::int32_t percent_;
     bool everyPasses_;
     std::uint64_t count_ = 0;

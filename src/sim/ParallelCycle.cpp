@@ -132,9 +132,9 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         Part& part = parts_[p];
         for (Bucket& bucket : part.arrivals)
             bucket.arrivals.clear();
-        Random random = simulation.random;
-        random.skip(firstDraw[p]);
-        steps::Draws draws(random, percent);
+        Random first = simulation.random;
+        first.skip(firstDraw[p]);
+        steps::Draws draws(first, percent);
         spikes.visit(
             firstWord(p), firstWord(p + 1), part.places,
             steps::SpikeVisit(network, draws,

@@ -13,7 +13,8 @@ void Simulation::transmitSpikes() {
         return;
     }
     ActiveCells& active = network.activeCells();
-    steps::Draws draws(random, settings.transmitPercent);
+    Random first = random;
+    steps::Draws draws(first, settings.transmitPercent);
     // Every synapse of every cell in list order, passing over those without a spike: the
     // random draws come in the same order as they would in a walk over all of them.
     network.spikesInFlight().visit(steps::SpikeVisit(
