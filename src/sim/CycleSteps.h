@@ -4,7 +4,6 @@
 
 #include "model/Network.h"
 #include "model/RealBits.h"
-#include "model/Wrapping.h"
 
 namespace zn::steps {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/Network.h"
+#include "model/Wrapping.h"
 #include "platform/Random.h"
 #include "sim/CycleSteps.h"
 
