@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "model/RealBits.h"
-#include "model/Wrapping.h"
 
 namespace zn {
 
@@ -34,7 +33,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
 
 void Network::setCountdown(TSynapse& synapse, std::int32_t value) {
     countPlaces();
-    spikes_.set(synapse.place, value, false);
+    spikes_.set(synapse.place, value);
 }
 
 void Network::setGaugeLevel(TSynapse& synapse, std::int32_t level) {
@@ -63,12 +62,17 @@ void Network::setKind(TZelle& cell, const CellKind& kind) {
 }
 
 void Network::sendSpikes(std::uint32_t place, bool shared) {
+    const std::uint32_t from = synapseStarts_[place];
+    const std::uint32_t to = synapseStarts_[place + 1];
     // A cell without a kind may still have its delays changed: they are read from its synapses.
-    const bool ownDelays = stateAt(place).kind == 0;
-    const std::uint32_t end = synapseStarts_[place + 1];
-    for (std::uint32_t synapse = synapseStarts_[place]; synapse < end; ++synapse) {
-        const std::int32_t d = ownDelays ? synapseOrder_[synapse]->d : delays_[synapse];
-        spikes_.set(synapse, wrappingAdd(d, 1), shared);
+    if (stateAt(place).kind == 0) {
+        TSynapse* const* synapses = synapseOrder_.data();
+        spikes_.send(
+            from, to, [synapses](std::size_t k) { return synapses[k]->d; }, shared);
+    } else {
+        const std::int32_t* delays = delays_.data();
+        spikes_.send(
+            from, to, [delays](std::size_t k) { return delays[k]; }, shared);
     }
 }
 

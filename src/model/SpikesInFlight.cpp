@@ -14,7 +14,7 @@ void SpikesInFlight::setCountdowns(std::vector<std::int32_t> countdowns) {
     countdowns_ = std::move(countdowns);
     inFlight_.assign(countdowns_.size(), false);
     for (std::size_t place = 0; place < countdowns_.size(); ++place)
-        set(place, countdowns_[place], false);
+        set(place, countdowns_[place]);
 }
 
 void SpikesInFlight::clear() {

@@ -11,6 +11,7 @@
 #include "model/AtomicBits.h"
 #include "model/CellStates.h"
 #include "model/Records.h"
+#include "model/Wrapping.h"
 
 namespace zn {
 
@@ -37,11 +38,26 @@ class SpikesInFlight {
     std::int32_t countdown(std::size_t place) const {
         return place < countdowns_.size() ? countdowns_[place] : 0;
     }
-    // With shared, synapses whose bits share a word may be set on several threads at once.
-    void set(std::size_t place, std::int32_t countdown, bool shared) {
+    void set(std::size_t place, std::int32_t countdown) {
         countdowns_[place] = countdown;
         if (countdown != 0 && targets_[place] != noTarget)
-            inFlight_.set(place, shared);
+            inFlight_.set(place, false);
+    }
+    // Sends a spike down each synapse at the places from .. to - 1: its countdown becomes
+    // delay(place) + 1 (wrapping at the top), and a spike still in flight is replaced. With
+    // shared, synapses whose bits share a word may be sent spikes on several threads at once.
+    template <typename Delay>
+    void send(std::size_t from, std::size_t to, Delay delay, bool shared) {
+        // The stores' addresses are read once: through the references, each countdown written
+        // would have the loop read them again.
+        std::int32_t* const countdowns = countdowns_.data();
+        const std::uint32_t* const targets = targets_.data();
+        for (std::size_t place = from; place < to; ++place) {
+            const std::int32_t countdown = wrappingAdd(delay(place), 1);
+            countdowns[place] = countdown;
+            if (countdown != 0 && targets[place] != noTarget)
+                inFlight_.set(place, shared);
+        }
     }
 
     // A new order: takeCountdowns hands out the old one's by place (and leaves none), to be
