@@ -64,9 +64,9 @@ void Simulation::updateCells() {
                 state, kind, cells, place,
                 [&](TZelle& cell) {
                     network.sendSpikes(static_cast<std::uint32_t>(place), false);
-                    hooks_.cellFired(cell);
+                    hooks_->cellFired(cell);
                 },
-                [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
+                [&](TZelle& cell) { hooks_->drawRefractoryEnd(cell); });
             if (!kind.weightsFixed)
                 modulateWeights(*cells[place]);
             return steps::nextUpdate(state, kind);
