@@ -1,0 +1,105 @@
+// The fields of a cell or synapse, its neighbours and the arrival of spikes in flight.
+#include "history/Questions.h"
+
+#include "sim/Simulation.h"
+
+namespace zn::history {
+
+namespace {
+
+// The fewest points that let every draw pass (see Simulation::transmitSpikes).
+constexpr std::int32_t everyDrawPasses = 99;
+
+}  // namespace
+
+std::optional<Arrival> arrival(std::int32_t cycle, std::int32_t countdown,
+                               std::int32_t transmitPercent) {
+    if (countdown <= 0)
+        return std::nullopt;
+    const std::int64_t earliest = static_cast<std::int64_t>(cycle) + countdown - 1;
+    if (countdown == 1 || transmitPercent >= everyDrawPasses)
+        return Arrival{earliest, true};
+    if (transmitPercent < 0)
+        return std::nullopt;
+    return Arrival{earliest, false};
+}
+
+std::vector<std::uint32_t> synapseSources(Network& network) {
+    std::vector<std::uint32_t> sources;
+    sources.reserve(network.synapseCount());
+    for (const TZelle* cell : network.cellsInListOrder()) {
+        for (const TSynapse* s = cell->synapses; s != nullptr; s = s->next)
+            sources.push_back(cell->place);
+    }
+    return sources;
+}
+
+SynapseInfo describeSynapse(Simulation& simulation, const std::vector<std::uint32_t>& sources,
+                            std::uint32_t id) {
+    Network& network = simulation.network;
+    const TSynapse& synapse = *network.synapsesInListOrder()[id];
+    SynapseInfo info;
+    info.id = id;
+    info.source = sources[id];
+    const std::uint32_t target = network.targetPlaces()[id];
+    if (target != Network::noTarget)
+        info.target = target;
+    info.w = synapse.w;
+    info.d = synapse.d;
+    info.i = synapse.i;
+    info.m = synapse.m;
+    info.l = synapse.l;
+    info.countdown = network.countdown(synapse);
+    if (info.target)
+        info.spike = arrival(simulation.cycle, info.countdown, simulation.settings.transmitPercent);
+    return info;
+}
+
+CellInfo describeCell(Simulation& simulation, const std::vector<std::uint32_t>& sources,
+                      std::uint32_t id) {
+    Network& network = simulation.network;
+    const TZelle& cell = *network.cellsInListOrder()[id];
+    CellInfo info;
+    info.id = id;
+    info.name = cell.name().str();
+    // As the state dump writes it: the offsets of the load taken off again, a cell off the grid
+    // with its marks as stored.
+    const bool offGrid = cell.row == -1;
+    const auto written = [offGrid](std::int32_t stored, std::int32_t offset) {
+        return offGrid ? stored
+                       : static_cast<std::int32_t>(static_cast<std::uint32_t>(stored) -
+                                                   static_cast<std::uint32_t>(offset));
+    };
+    info.row = written(cell.row, simulation.settings.rowOffset);
+    info.column = written(cell.column, simulation.settings.columnOffset);
+    info.potential = cell.potential();
+    info.s = cell.s;
+    info.r = cell.r;
+    info.refractoryLeft = cell.refractoryLeft();
+    info.a = cell.a;
+    info.v = cell.v;
+    info.vRest = cell.vRest;
+    info.g = cell.g;
+    info.h = cell.h;
+    const std::vector<TSynapse*>& synapses = network.synapsesInListOrder();
+    const std::vector<std::uint32_t>& targets = network.targetPlaces();
+    for (std::uint32_t k = 0; k < synapses.size(); ++k) {
+        if (targets[k] == id)
+            info.incoming.push_back(describeSynapse(simulation, sources, k));
+    }
+    for (const TSynapse* s = cell.synapses; s != nullptr; s = s->next)
+        info.outgoing.push_back(describeSynapse(simulation, sources, s->place));
+    return info;
+}
+
+double SynapseDetail::weightAfter(std::int32_t cycle) const {
+    double w = startWeight;
+    for (const WeightChange& change : changes) {
+        if (change.cycle > cycle)
+            break;
+        w = change.w;
+    }
+    return w;
+}
+
+}  // namespace zn::history
