@@ -81,6 +81,7 @@ void History::startAnew() {
         weights_.clear();
     started_ = true;
     restartPending_ = false;
+    afterOutside_ = false;
     takeCheckpoint(Kind::first);
 }
 
@@ -145,7 +146,8 @@ void History::goTo(std::int32_t cycle) {
     auto nearest = std::prev(checkpoints_.upper_bound(keyOf(cycle, false)));
     focus_ = cycle;
     // Forward from here is the shorter way, and keeps whatever was done since the last cycle.
-    const bool fromHere = position_ <= cycle && nearest->second.scalars.cycle <= position_;
+    const std::int64_t here = keyOf(position_, afterOutside_ || outsidePending());
+    const bool fromHere = here <= keyOf(cycle, false) && nearest->first <= here;
     if (!fromHere) {
         restore(nearest->second, true);
         // Every command but the first initialisation ends with the stop flag set.
@@ -194,6 +196,10 @@ std::int32_t History::furthest() {
     return furthest_;
 }
 
+bool History::outsidePending() const {
+    return stateChangeNoted_ || redrawNoted_ || (simulation_.counterMoved && !counterMovedAtRest_);
+}
+
 void History::cycleStarting() {
     cycleStart_ = Clock::now();
     if (mode_ == Mode::silent)
@@ -202,8 +208,7 @@ void History::cycleStarting() {
     if (simulation_.cycle != position_) {
         // The cycle number was set from outside: what came before no longer leads here.
         startAnew();
-    } else if (stateChangeNoted_ || redrawNoted_ ||
-               (simulation_.counterMoved && !counterMovedAtRest_)) {
+    } else if (outsidePending()) {
         outsideChange(stateChangeNoted_);
     }
     recording_ = simulation_.cycle == furthest_;
@@ -238,6 +243,7 @@ void History::cycleEnded() {
         recording_ = false;
     }
     position_ = simulation_.cycle;
+    afterOutside_ = false;
     if (mode_ == Mode::live)
         focus_ = position_;
     counterMovedAtRest_ = simulation_.counterMoved;
@@ -280,6 +286,7 @@ void History::takeCheckpoint(Kind kind) {
     captureWords(simulation_.network, words_);
     checkpoint.state = encodeRuns(words_, firstWords_);
     checkpoint.pinned = kind != Kind::regular;
+    checkpoint.outside = kind == Kind::outside;
     if (Canvas* c = canvas()) {
         // The first picture, and one after an outside change, which may differ anywhere, start
         // an epoch.
@@ -328,6 +335,7 @@ void History::restore(const Checkpoint& checkpoint, bool pixels) {
         epochs_.at(checkpoint.epoch)->restore(checkpoint.pixels, *canvas(), keptBoxes());
     }
     position_ = checkpoint.scalars.cycle;
+    afterOutside_ = checkpoint.outside;
     counterMovedAtRest_ = simulation_.counterMoved;
     redrawNoted_ = false;
     stateChangeNoted_ = false;

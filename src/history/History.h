@@ -132,6 +132,7 @@ class History {
         std::uint32_t epoch = 0;
         std::vector<std::uint8_t> pixels;  // the epoch's region against its start
         bool pinned = false;
+        bool outside = false;  // the state with which its cycle began after an outside change
         std::size_t bytes() const;
     };
     // Live: as the front end runs them. Quiet: a replay that draws but neither paces, presents,
@@ -155,6 +156,8 @@ class History {
     void cellFired(const TZelle& cell);
     void cycleEnded();
 
+    // Something has changed the state or the picture since the last cycle or checkpoint.
+    bool outsidePending() const;
     void outsideChange(bool stateChanged);
     void considerCheckpoint();
     void takeCheckpoint(Kind kind);
@@ -186,6 +189,9 @@ class History {
     bool redrawNoted_ = false;
     bool stateChangeNoted_ = false;
     bool counterMovedAtRest_ = false;
+    // The state shown is the one with which the cycle at position_ began after an outside
+    // change, as its checkpoint keeps it.
+    bool afterOutside_ = false;
     Mode mode_ = Mode::live;
     bool recording_ = false;
     std::int32_t first_ = 0;
