@@ -8,7 +8,8 @@
 
 namespace zn {
 class Network;
-}
+struct TZelle;
+}  // namespace zn
 
 namespace zn::history {
 
@@ -81,8 +82,9 @@ class CycleLists {
     std::size_t closed_ = 0;
 };
 
-// The cells (by place in list order) that fired in each cycle.
-using FiringRecord = CycleLists<std::uint32_t>;
+// The cells that fired in each cycle, by their records: a firing cell's record need not be in
+// the cache when it fires, and its place is looked up only when asked for.
+using FiringRecord = CycleLists<const TZelle*>;
 
 struct WeightChange {
     std::int32_t cycle;  // the weight is w after this cycle

@@ -104,10 +104,14 @@ std::optional<Reached> History::runUntil(const Until& until) {
         (!until.atStopMark && !until.lastCycle) || simulation_.netError)
         return std::nullopt;
     until_ = &until;
+    watched_ = until.cellFires ? simulation_.network.cellsInListOrder()[*until.cellFires] : nullptr;
     reached_.reset();
     struct Done {
         History& h;
-        ~Done() { h.until_ = nullptr; }
+        ~Done() {
+            h.until_ = nullptr;
+            h.watched_ = nullptr;
+        }
     } done{*this};
     if (until.atStopMark) {
         if (!simulation_.runUntilStop())
@@ -218,12 +222,12 @@ void History::cycleStarting() {
 void History::cellFired(const TZelle& cell) {
     if (mode_ == Mode::silent) {
         if (walkFired_)
-            walkFired_(cell.place);
+            walkFired_(&cell);
         return;
     }
     if (recording_)
-        firings_.add(cell.place);
-    if (until_ != nullptr && until_->cellFires && *until_->cellFires == cell.place)
+        firings_.add(&cell);
+    if (&cell == watched_)
         watchedFired_ = true;
 }
 
@@ -390,13 +394,13 @@ void History::keepWithinBounds() {
     while (memoryBytes() > settings_.memoryBytes && recordedFrom_ < furthest_ &&
            !(firings_.empty() && weights_.empty())) {
         recordedFrom_ += std::max<std::int32_t>(1, (furthest_ - recordedFrom_) / 8);
-        firings_.dropBefore(recordedFrom_, [](std::uint32_t) {});
+        firings_.dropBefore(recordedFrom_, [](const TZelle*) {});
         if (weightsRecorded_)
             weights_.dropBefore(recordedFrom_);
     }
 }
 
-void History::walk(std::int32_t to, const std::function<void(std::uint32_t)>& fired,
+void History::walk(std::int32_t to, const std::function<void(const TZelle*)>& fired,
                    const std::function<void()>& cycleDone) {
     // What is shown now, and the bookkeeping the replay moves, come back at the end: nothing
     // is drawn meanwhile, so the pixels stay as they are.
@@ -433,18 +437,19 @@ void History::walk(std::int32_t to, const std::function<void(std::uint32_t)>& fi
 }
 
 std::vector<std::int32_t> History::firingsOf(std::uint32_t place) {
+    const TZelle* const cell = simulation_.network.cellsInListOrder()[place];
     std::vector<std::int32_t> cycles;
     if (recordedFrom_ > first_) {
         walk(
             recordedFrom_,
-            [&](std::uint32_t fired) {
-                if (fired == place)
+            [&](const TZelle* fired) {
+                if (fired == cell)
                     cycles.push_back(simulation_.cycle);
             },
             nullptr);
     }
-    firings_.forEach(position_, [&](std::int32_t cycle, std::uint32_t fired) {
-        if (fired == place)
+    firings_.forEach(position_, [&](std::int32_t cycle, const TZelle* fired) {
+        if (fired == cell)
             cycles.push_back(cycle);
     });
     // A walk past the current cycle counts none beyond it.

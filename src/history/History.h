@@ -170,9 +170,9 @@ class History {
     std::vector<Rect> keptBoxes() const;
     // Runs cycles without pacing or presenting until the simulation's cycle is `to`.
     void runTo(std::int32_t to, Mode mode);
-    // Runs the cycles from the first to `to` again silently, telling fired(place) of each firing
+    // Runs the cycles from the first to `to` again silently, telling fired(cell) of each firing
     // and cycleDone() after each cycle, and puts the state back as it was.
-    void walk(std::int32_t to, const std::function<void(std::uint32_t)>& fired,
+    void walk(std::int32_t to, const std::function<void(const TZelle*)>& fired,
               const std::function<void()>& cycleDone);
     std::vector<std::int32_t> firingsOf(std::uint32_t place);
     void checkUntil(std::int32_t ran);
@@ -222,8 +222,9 @@ class History {
 
     const Until* until_ = nullptr;
     std::optional<Reached> reached_;
+    const TZelle* watched_ = nullptr;  // the cell of until_->cellFires
     bool watchedFired_ = false;
-    std::function<void(std::uint32_t)> walkFired_;
+    std::function<void(const TZelle*)> walkFired_;
     std::function<void()> walkCycleDone_;
 };
 

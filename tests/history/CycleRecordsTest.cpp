@@ -10,17 +10,18 @@
 namespace zn::history {
 namespace {
 
+using Places = CycleLists<std::uint32_t>;
 using Seen = std::vector<std::pair<std::int32_t, std::uint32_t>>;
 
-Seen seen(const FiringRecord& record, std::int32_t before) {
+Seen seen(const Places& record, std::int32_t before) {
     Seen out;
     record.forEach(
         before, [&](std::int32_t cycle, std::uint32_t place) { out.emplace_back(cycle, place); });
     return out;
 }
 
-FiringRecord filled() {
-    FiringRecord record;
+Places filled() {
+    Places record;
     record.add(4);
     record.add(2);
     record.close(0);
@@ -33,7 +34,7 @@ FiringRecord filled() {
 }
 
 TEST(CycleRecords, ClosedCyclesComeInOrderUpToTheOneAsked) {
-    const FiringRecord record = filled();
+    const Places record = filled();
     EXPECT_EQ(seen(record, 100), (Seen{{0, 4}, {0, 2}, {2, 7}, {3, 4}}));
     EXPECT_EQ(seen(record, 3), (Seen{{0, 4}, {0, 2}, {2, 7}}));
     EXPECT_EQ(seen(record, 0), Seen{});
@@ -41,7 +42,7 @@ TEST(CycleRecords, ClosedCyclesComeInOrderUpToTheOneAsked) {
 }
 
 TEST(CycleRecords, DroppingFromACycleForgetsItAndWhatIsStillOpen) {
-    FiringRecord record = filled();
+    Places record = filled();
     record.add(9);
     record.dropFrom(2);
     record.close(2);
@@ -52,7 +53,7 @@ TEST(CycleRecords, DroppingFromACycleForgetsItAndWhatIsStillOpen) {
 }
 
 TEST(CycleRecords, DroppingBeforeACycleTellsOfEachEntryGone) {
-    FiringRecord record = filled();
+    Places record = filled();
     std::vector<std::uint32_t> gone;
     record.dropBefore(3, [&](std::uint32_t place) { gone.push_back(place); });
     EXPECT_EQ(gone, (std::vector<std::uint32_t>{4, 2, 7}));

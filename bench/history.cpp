@@ -1,0 +1,146 @@
+// Figures of the history: going back one cycle at cycle 100,000 of the built-in network and
+// the history's memory there; the plain cycles of 73,000 cells (the built-in network 1000
+// times) with a history kept over those without; a run until stop in the window with a history
+// over one without.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "BenchFiles.h"
+#include "app/TForm1.h"
+#include "batch/NetworkGenerator.h"
+#include "history/History.h"
+#include "platform/Application.h"
+#include "platform/HeadlessBackend.h"
+#include "sim/Simulation.h"
+
+namespace {
+
+using zn::bench::Clock;
+using zn::bench::secondsSince;
+
+// The program's window on the headless backend, painted once, with a history if asked.
+struct Window {
+    explicit Window(bool withHistory) {
+        auto backend = std::make_unique<zn::HeadlessBackend>();
+        keys = backend.get();
+        app = std::make_unique<zn::Application>(std::move(backend));
+        form = &app->CreateForm<zn::TForm1>();
+        if (withHistory)
+            history = std::make_unique<zn::history::History>(form->simulation(), *form, form);
+        app->Run();
+        // The first checkpoint belongs to the first paint, not to the cycles timed.
+        if (history)
+            history->earliest();
+    }
+    void press(char key) {
+        keys->pushKey(key);
+        app->Run();
+    }
+
+    zn::HeadlessBackend* keys = nullptr;
+    std::unique_ptr<zn::Application> app;
+    zn::TForm1* form = nullptr;
+    std::unique_ptr<zn::history::History> history;
+};
+
+struct Back {
+    double milliseconds = 0;  // the slowest of the steps back
+    double megabytes = 0;
+};
+
+// Cycle 100,000 reached by the history's own replay (the sparsest checkpoints it takes: those
+// of cycles without pacing), then ten steps back of one cycle each.
+Back backAt100000() {
+    Window w(true);
+    w.history->goTo(100000);
+    Back b;
+    b.megabytes = static_cast<double>(w.history->memoryBytes()) / (1 << 20);
+    for (std::int32_t k = 1; k <= 10; ++k) {
+        const Clock::time_point start = Clock::now();
+        w.history->goTo(100000 - k);
+        b.milliseconds = std::max(b.milliseconds, secondsSince(start) * 1e3);
+    }
+    return b;
+}
+
+// A simulation of the network without pacing or drawing, as zellnetz-batch --no-pacing runs
+// it on one thread, with a history over it or without.
+struct Engine {
+    Engine(const zn::Text& description, const zn::Text& schedule, bool withHistory)
+        : sim(hooks, description, schedule) {
+        if (withHistory)
+            history = std::make_unique<zn::history::History>(sim);
+        sim.initialise();
+        sim.settings.speed = -1;
+        // The first checkpoint belongs to the load, not to the cycles timed.
+        if (history)
+            history->earliest();
+    }
+    double cycles(int n) {
+        const Clock::time_point start = Clock::now();
+        for (int k = 0; k < n; ++k)
+            sim.singleCycle();
+        return secondsSince(start);
+    }
+
+    zn::SimulationHooks hooks;
+    zn::Simulation sim;
+    std::unique_ptr<zn::history::History> history;
+};
+
+// 1000 cycles of each, in blocks taken in turns so that both meet the machine alike; the
+// median of five such runs.
+double engineRatio(const zn::Text& description, const zn::Text& schedule) {
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; ++round) {
+        Engine with(description, schedule, true), without(description, schedule, false);
+        double withSeconds = 0, withoutSeconds = 0;
+        for (int block = 0; block < 20; ++block) {
+            if (block % 2 == 0) {
+                withSeconds += with.cycles(50);
+                withoutSeconds += without.cycles(50);
+            } else {
+                withoutSeconds += without.cycles(50);
+                withSeconds += with.cycles(50);
+            }
+        }
+        ratios.push_back(withSeconds / withoutSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+// The best of several turns each, taken in turns so that both meet the same machine.
+template <typename Run>
+double ratio(int turns, Run run) {
+    double with = 1e30, without = 1e30;
+    for (int k = 0; k < turns; ++k) {
+        without = std::min(without, run(false));
+        with = std::min(with, run(true));
+    }
+    return with / without;
+}
+
+double runUntilStopSeconds(bool withHistory) {
+    Window w(withHistory);
+    const Clock::time_point start = Clock::now();
+    w.press('u');
+    return secondsSince(start);
+}
+
+}  // namespace
+
+int main() {
+    const Back back = backAt100000();
+    const zn::Text description = zn::batch::makeNetwork(1000);
+    const zn::Text schedule = zn::batch::makeSchedule(1000);
+    const double engine = engineRatio(description, schedule);
+    const double window = ratio(5, runUntilStopSeconds);
+    std::printf("history_back_ms_73_100000: %.2f ms\n", back.milliseconds);
+    std::printf("history_mb_73_100000: %.2f MB\n", back.megabytes);
+    std::printf("history_engine_ratio_73000: %.4f\n", engine);
+    std::printf("history_cycle_ratio: %.4f\n", window);
+    return 0;
+}
