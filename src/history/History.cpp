@@ -23,6 +23,15 @@ std::int64_t keyOf(std::int32_t cycle, bool outside) {
     return 2 * static_cast<std::int64_t>(cycle) + (outside ? 1 : 0);
 }
 
+// Runs its action when it goes out of scope, however the scope is left.
+template <typename Action>
+struct AtExit {
+    Action action;
+    ~AtExit() { action(); }
+};
+template <typename Action>
+AtExit(Action) -> AtExit<Action>;
+
 double secondsBetween(std::chrono::steady_clock::time_point from,
                       std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -106,13 +115,10 @@ std::optional<Reached> History::runUntil(const Until& until) {
     until_ = &until;
     watched_ = until.cellFires ? simulation_.network.cellsInListOrder()[*until.cellFires] : nullptr;
     reached_.reset();
-    struct Done {
-        History& h;
-        ~Done() {
-            h.until_ = nullptr;
-            h.watched_ = nullptr;
-        }
-    } done{*this};
+    const AtExit done{[this] {
+        until_ = nullptr;
+        watched_ = nullptr;
+    }};
     if (until.atStopMark) {
         if (!simulation_.runUntilStop())
             return std::nullopt;
@@ -162,15 +168,10 @@ void History::goTo(std::int32_t cycle) {
 }
 
 void History::runTo(std::int32_t to, Mode mode) {
-    struct Restore {
-        History& h;
-        Mode mode;
-        std::int32_t speed;
-        ~Restore() {
-            h.mode_ = mode;
-            h.simulation_.settings.speed = speed;
-        }
-    } restore{*this, mode_, simulation_.settings.speed};
+    const AtExit back{[this, was = mode_, speed = simulation_.settings.speed] {
+        mode_ = was;
+        simulation_.settings.speed = speed;
+    }};
     mode_ = mode;
     // As zellnetz-batch --no-pacing: a speed below 0 leaves out the pause.
     simulation_.settings.speed = -1;
@@ -411,13 +412,10 @@ void History::walk(std::int32_t to, const std::function<void(const TZelle*)>& fi
     const bool counterMovedAtRest = counterMovedAtRest_;
     const bool redrawNoted = redrawNoted_;
     const bool stateChangeNoted = stateChangeNoted_;
-    struct Back {
-        History& h;
-        ~Back() {
-            h.walkFired_ = nullptr;
-            h.walkCycleDone_ = nullptr;
-        }
-    } back{*this};
+    const AtExit back{[this] {
+        walkFired_ = nullptr;
+        walkCycleDone_ = nullptr;
+    }};
     walkFired_ = fired;
     walkCycleDone_ = cycleDone;
     restore(checkpoints_.begin()->second, false);

@@ -7,8 +7,6 @@ namespace zn::history {
 
 namespace {
 
-constexpr int gaugeRadius = 7;  // the marker circle the weight gauge is drawn in
-
 // In doubled coordinates: the pixel's centre at 2x + 1, the box's middle at 2c.
 bool within(int x, int y, Point centre, int radius) {
     const long long dx = 2LL * x + 1 - 2LL * centre.x;
@@ -36,7 +34,7 @@ Hit hitAt(Network& network, std::int32_t topMargin, int x, int y) {
                 (target->row == cell->row && target->column == cell->column))
                 continue;
             const Point m = midpoint(cellCentre(*cell, topMargin), cellCentre(*target, topMargin));
-            if (within(x, y, m, gaugeRadius))
+            if (within(x, y, m, markerRadius))
                 hit = {Hit::Kind::synapse, s->place};
         }
     }

@@ -38,30 +38,26 @@ SynapseInfo describeSynapse(Simulation& simulation, const std::vector<std::uint3
                             std::uint32_t id) {
     Network& network = simulation.network;
     const TSynapse& synapse = *network.synapsesInListOrder()[id];
-    SynapseInfo info;
-    info.id = id;
-    info.source = sources[id];
     const std::uint32_t target = network.targetPlaces()[id];
-    if (target != Network::noTarget)
-        info.target = target;
-    info.w = synapse.w;
-    info.d = synapse.d;
-    info.i = synapse.i;
-    info.m = synapse.m;
-    info.l = synapse.l;
-    info.countdown = network.countdown(synapse);
-    if (info.target)
-        info.spike = arrival(simulation.cycle, info.countdown, simulation.settings.transmitPercent);
-    return info;
+    const std::int32_t countdown = network.countdown(synapse);
+    return {.id = id,
+            .source = sources[id],
+            .target = target != Network::noTarget ? std::optional(target) : std::nullopt,
+            .w = synapse.w,
+            .d = synapse.d,
+            .i = synapse.i,
+            .m = synapse.m,
+            .l = synapse.l,
+            .countdown = countdown,
+            .spike = target != Network::noTarget
+                         ? arrival(simulation.cycle, countdown, simulation.settings.transmitPercent)
+                         : std::nullopt};
 }
 
 CellInfo describeCell(Simulation& simulation, const std::vector<std::uint32_t>& sources,
                       std::uint32_t id) {
     Network& network = simulation.network;
     const TZelle& cell = *network.cellsInListOrder()[id];
-    CellInfo info;
-    info.id = id;
-    info.name = cell.name().str();
     // As the state dump writes it: the offsets of the load taken off again, a cell off the grid
     // with its marks as stored.
     const bool offGrid = cell.row == -1;
@@ -70,17 +66,22 @@ CellInfo describeCell(Simulation& simulation, const std::vector<std::uint32_t>& 
                        : static_cast<std::int32_t>(static_cast<std::uint32_t>(stored) -
                                                    static_cast<std::uint32_t>(offset));
     };
-    info.row = written(cell.row, simulation.settings.rowOffset);
-    info.column = written(cell.column, simulation.settings.columnOffset);
-    info.potential = cell.potential();
-    info.s = cell.s;
-    info.r = cell.r;
-    info.refractoryLeft = cell.refractoryLeft();
-    info.a = cell.a;
-    info.v = cell.v;
-    info.vRest = cell.vRest;
-    info.g = cell.g;
-    info.h = cell.h;
+    CellInfo info{.id = id,
+                  .name = cell.name().str(),
+                  .row = written(cell.row, simulation.settings.rowOffset),
+                  .column = written(cell.column, simulation.settings.columnOffset),
+                  .potential = cell.potential(),
+                  .s = cell.s,
+                  .r = cell.r,
+                  .refractoryLeft = cell.refractoryLeft(),
+                  .a = cell.a,
+                  .v = cell.v,
+                  .vRest = cell.vRest,
+                  .g = cell.g,
+                  .h = cell.h,
+                  .firedIn = {},
+                  .outgoing = {},
+                  .incoming = {}};
     const std::vector<TSynapse*>& synapses = network.synapsesInListOrder();
     const std::vector<std::uint32_t>& targets = network.targetPlaces();
     for (std::uint32_t k = 0; k < synapses.size(); ++k) {

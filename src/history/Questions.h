@@ -2,6 +2,7 @@
 // spikes in flight and when they arrive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ struct CellInfo {
     double h = 0;
     // The cycles in which it fired, before the current one (numbered as --spikes numbers them).
     std::vector<std::int32_t> firedIn;
+    std::size_t firings() const { return firedIn.size(); }
     std::vector<SynapseInfo> outgoing;
     // Every synapse that leads to it, each with its spike in flight, if any.
     std::vector<SynapseInfo> incoming;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "history/CheckpointPolicy.h"
@@ -36,12 +37,13 @@ TEST(CheckpointPolicy, FewCheckpointsAreAllKept) {
 }
 
 struct DensityCase {
+    std::string name;
     std::int32_t focus;
     int density;
 };
 
 void PrintTo(const DensityCase& c, std::ostream* os) {
-    *os << "focus " << c.focus << ", density " << c.density;
+    *os << c.name;
 }
 
 class Density : public ::testing::TestWithParam<DensityCase> {};
@@ -71,8 +73,11 @@ TEST_P(Density, GapsGrowWithTheDistanceAndNoDropCouldBeMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, Density,
-                         ::testing::Values(DensityCase{100000, 16}, DensityCase{100000, 4},
-                                           DensityCase{50000, 16}, DensityCase{3, 8}));
+                         ::testing::Values(DensityCase{"AtTheFurthest", 100000, 16},
+                                           DensityCase{"FewAtTheFurthest", 100000, 4},
+                                           DensityCase{"HalfWayBack", 50000, 16},
+                                           DensityCase{"NearTheStart", 3, 8}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(CheckpointPolicy, PinnedCheckpointsStayWhateverTheyCost) {
     std::vector<Kept> kept = everyCycle(1000);

@@ -4,12 +4,14 @@
 // its hooks back when the history ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "HistoryFixture.h"
+#include "platform/ScratchFolder.h"
 #include "sim/SimulationHooks.h"
 
 namespace zn::test {
@@ -69,6 +71,84 @@ TEST(Following, ANotedChangeOfAPotentialIsPartOfTheCyclesAfterIt) {
         EXPECT_EQ(p.dump(), q.dump()) << "at " << target;
         EXPECT_EQ(differing(p.pixels(), q.pixels()), 0u) << "at " << target;
     }
+}
+
+// The hidden commands and the log write their files into the working folder: a scratch one.
+class InScratchFolder : public ScratchFolder {
+  protected:
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        ScratchFolder::TearDown();
+    }
+
+    std::filesystem::path home_;
+};
+
+using FollowingTheWindow = InScratchFolder;
+
+// The pixels that differ outside a box.
+std::size_t differingOutside(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b, int width, const Rect& box) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+        const int x = static_cast<int>(k % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(k / static_cast<std::size_t>(width));
+        n += a[k] != b[k] && !box.contains(x, y) ? 1 : 0;
+    }
+    return n;
+}
+
+// The state dump's command hides its caption's stand-in at its end: the paint after it redraws
+// that part of the network. It leaves its own caption shown, and the window's controls stay as
+// they are when the history goes back before the command.
+TEST_F(FollowingTheWindow, TheRepaintAfterAHiddenCommandIsPartOfWhatFollowsIt) {
+    const NetworkCase network = randomNetwork(7);
+    const auto commands = [](Program& p, std::int32_t cycles) {
+        p.spaces(std::min(cycles, 10));
+        if (cycles > 10) {
+            p.form().zustandsausgabe();
+            p.spaces(cycles - 10);
+        }
+    };
+    Program p(network, history::HistorySettings{});
+    commands(p, 25);
+    for (const std::int32_t target : {15, 5, 11, 25, 10}) {
+        p.history().goTo(target);
+        Program q(network);
+        commands(q, target);
+        EXPECT_EQ(p.dump(), q.dump()) << "at " << target;
+        if (target > 10) {
+            EXPECT_EQ(differing(p.pixels(), q.pixels()), 0u) << "at " << target;
+        } else {
+            EXPECT_EQ(differingOutside(p.pixels(), q.pixels(), p.form().ClientWidth(),
+                                       p.form().StaticText2.bounds()),
+                      0u)
+                << "at " << target;
+        }
+    }
+}
+
+// The open log shows two captions over the top bar; going back keeps them, as they are open.
+TEST_F(FollowingTheWindow, TheLogsCaptionsStayWhileItIsOpen) {
+    const NetworkCase network = randomNetwork(9);
+    Program p(network, history::HistorySettings{});
+    p.spaces(10);
+    p.form().logstart();
+    p.spaces(10);
+    p.history().goTo(15);
+    Program q(network);
+    q.spaces(10);
+    q.form().logstart();
+    q.spaces(5);
+    EXPECT_EQ(p.dump(), q.dump());
+    EXPECT_EQ(differing(p.pixels(), q.pixels()), 0u);
+    p.form().logende();
+    q.form().logende();
 }
 
 TEST(Following, AHistoryOverASimulationAloneKeepsItsState) {

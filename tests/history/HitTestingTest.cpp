@@ -7,6 +7,8 @@
 // The pixel (x, y) counts from its centre (x + 0.5, y + 0.5).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "HistoryFixture.h"
 
 namespace zn::test {
@@ -14,13 +16,17 @@ namespace {
 
 using history::Hit;
 
+constexpr std::uint32_t C = 0, B = 1, A = 2;
+constexpr std::uint32_t BtoC = 0, AtoC = 1, AtoB = 2;
+
 struct Point2 {
+    std::string name;
     int x, y;
     Hit expected;
 };
 
 void PrintTo(const Point2& p, std::ostream* os) {
-    *os << "(" << p.x << ", " << p.y << ")";
+    *os << p.name;
 }
 
 constexpr Hit cell(std::uint32_t id) {
@@ -43,18 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
     ThreeCells, HitTesting,
     ::testing::Values(
         // A's centre; 15.5 to the right still in (15.5 <= 16), 16.5 out.
-        Point2{26, 38, cell(2)}, Point2{41, 38, cell(2)}, Point2{42, 38, nothing},
-        Point2{10, 38, cell(2)}, Point2{9, 38, nothing},
+        Point2{"At_26_38", 26, 38, cell(A)}, Point2{"At_41_38", 41, 38, cell(A)},
+        Point2{"At_42_38", 42, 38, nothing}, Point2{"At_10_38", 10, 38, cell(A)},
+        Point2{"At_9_38", 9, 38, nothing},
         // Up and left on the diagonal: (11.5, 11.5) is 16.3 away.
-        Point2{15, 27, cell(2)}, Point2{14, 26, nothing},
+        Point2{"At_15_27", 15, 27, cell(A)}, Point2{"At_14_26", 14, 26, nothing},
         // A->B's gauge: 6.5 to the right in, 7.5 out; then B's circle from 15.5 left of 74.
-        Point2{50, 38, synapse(2)}, Point2{56, 38, synapse(2)}, Point2{57, 38, nothing},
-        Point2{58, 38, cell(1)}, Point2{50, 74, cell(0)}, Point2{38, 56, synapse(1)},
-        Point2{62, 56, synapse(0)},
+        Point2{"At_50_38", 50, 38, synapse(AtoB)}, Point2{"At_56_38", 56, 38, synapse(AtoB)},
+        Point2{"At_57_38", 57, 38, nothing}, Point2{"At_58_38", 58, 38, cell(B)},
+        Point2{"At_50_74", 50, 74, cell(C)}, Point2{"At_38_56", 38, 56, synapse(AtoC)},
+        Point2{"At_62_56", 62, 56, synapse(BtoC)},
         // In both C's circle and A->C's gauge: cells lie over synapses.
-        Point2{42, 60, cell(0)},
+        Point2{"At_42_60", 42, 60, cell(C)},
         // Off the canvas and far away.
-        Point2{-5, -5, nothing}, Point2{1000, 900, nothing}));
+        Point2{"At_minus5_minus5", -5, -5, nothing}, Point2{"At_1000_900", 1000, 900, nothing}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(HitTestingOverlap, OfTwoCellsTheLaterInListOrderLiesOnTop) {
     // Q is made second and comes first in list order; P, drawn after it, covers it.
@@ -64,9 +73,10 @@ TEST(HitTestingOverlap, OfTwoCellsTheLaterInListOrderLiesOnTop) {
                     {"."}};
     Program p(two, history::HistorySettings{});
     // P at (18, 38), Q at (26, 38).
-    EXPECT_EQ(p.history().at(22, 38), cell(1));
-    EXPECT_EQ(p.history().at(40, 38), cell(0));
-    EXPECT_EQ(p.history().at(3, 38), cell(1));
+    constexpr std::uint32_t Q = 0, P = 1;
+    EXPECT_EQ(p.history().at(22, 38), cell(P));
+    EXPECT_EQ(p.history().at(40, 38), cell(Q));
+    EXPECT_EQ(p.history().at(3, 38), cell(P));
 }
 
 }  // namespace

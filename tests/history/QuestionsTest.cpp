@@ -126,53 +126,63 @@ TEST_P(Questions, PotentialsRefractoryCountsAndFiringsFollowTheRunAndGoBackWithI
     }
 }
 
+void expectSynapse(const history::SynapseInfo& got, const history::SynapseInfo& want) {
+    EXPECT_EQ(got.id, want.id);
+    EXPECT_EQ(got.source, want.source) << "synapse " << want.id;
+    EXPECT_EQ(got.target, want.target) << "synapse " << want.id;
+    EXPECT_EQ(got.w, want.w) << "synapse " << want.id;
+    EXPECT_EQ(got.d, want.d) << "synapse " << want.id;
+    EXPECT_EQ(got.i, want.i) << "synapse " << want.id;
+    EXPECT_EQ(got.m, want.m) << "synapse " << want.id;
+    EXPECT_EQ(got.l, want.l) << "synapse " << want.id;
+    EXPECT_EQ(got.countdown, want.countdown) << "synapse " << want.id;
+    ASSERT_EQ(got.spike.has_value(), want.spike.has_value()) << "synapse " << want.id;
+    if (want.spike) {
+        EXPECT_EQ(got.spike->cycle, want.spike->cycle) << "synapse " << want.id;
+        EXPECT_EQ(got.spike->exact, want.spike->exact) << "synapse " << want.id;
+    }
+}
+
+// B->C, A->C and A->B as the run has them: their weights, and countdowns with the cycle of
+// arrival (countdown k before cycle c: it arrives in c + k - 1).
+history::SynapseInfo bToC(std::int32_t countdown = 0, std::optional<Arrival> spike = {}) {
+    return {BtoC, B, C, 12, 2, 1, 12, -1, countdown, spike};
+}
+history::SynapseInfo aToC() {
+    return {AtoC, A, C, 4, 0, 1, 4, -1, 0, std::nullopt};
+}
+history::SynapseInfo aToB(double w, std::int32_t countdown = 0, std::optional<Arrival> spike = {}) {
+    return {AtoB, A, B, w, 1, 1, 20, 2, countdown, spike};
+}
+
 TEST_P(Questions, SynapsesInAndOutCarryTheirSpikesAndArrivalCycles) {
     p.spaces(9);
-    // After 9 cycles B->C carries B's spike of cycle 8 (countdown 3, less one): it arrives in
-    // cycle 9 + 2 - 1 = 10, as the run above has it.
-    const auto c = h().cell(C);
-    ASSERT_EQ(c->incoming.size(), 2u);
-    EXPECT_TRUE(c->outgoing.empty());
-    EXPECT_EQ(c->incoming[0].id, BtoC);
-    EXPECT_EQ(c->incoming[0].source, B);
-    EXPECT_EQ(c->incoming[0].countdown, 2);
-    ASSERT_TRUE(c->incoming[0].spike.has_value());
-    EXPECT_EQ(c->incoming[0].spike->cycle, 10);
-    EXPECT_TRUE(c->incoming[0].spike->exact);
-    EXPECT_EQ(c->incoming[1].id, AtoC);
-    EXPECT_EQ(c->incoming[1].source, A);
-    EXPECT_FALSE(c->incoming[1].spike.has_value());
-
-    const auto a = h().cell(A);
-    EXPECT_TRUE(a->incoming.empty());
-    ASSERT_EQ(a->outgoing.size(), 2u);
-    const history::SynapseInfo& toC = a->outgoing[0];
-    EXPECT_EQ(toC.id, AtoC);
-    EXPECT_EQ(toC.target, std::optional<std::uint32_t>(C));
-    EXPECT_EQ(toC.w, 4);
-    EXPECT_EQ(toC.d, 0);
-    EXPECT_EQ(toC.i, 1);
-    EXPECT_EQ(toC.m, 4);
-    EXPECT_EQ(toC.l, -1);
-    const history::SynapseInfo& toB = a->outgoing[1];
-    EXPECT_EQ(toB.id, AtoB);
-    EXPECT_EQ(toB.target, std::optional<std::uint32_t>(B));
-    EXPECT_EQ(toB.w, 14);
-    EXPECT_EQ(toB.d, 1);
-    EXPECT_EQ(toB.m, 20);
-    EXPECT_EQ(toB.l, 2);
-    EXPECT_EQ(toB.countdown, 0);
-
-    // After 1 cycle A's spike to B is on its way (countdown 2, less one): it arrives in cycle 2.
-    h().goTo(2);
-    const auto b = h().cell(B);
-    ASSERT_EQ(b->incoming.size(), 1u);
-    EXPECT_EQ(b->incoming[0].id, AtoB);
-    EXPECT_EQ(b->incoming[0].countdown, 1);
-    EXPECT_EQ(b->incoming[0].spike->cycle, 2);
-    // After 4 cycles B->C (sent in cycle 3) arrives in cycle 5.
-    h().goTo(4);
-    EXPECT_EQ(h().synapse(BtoC)->info.spike->cycle, 5);
+    struct Expected {
+        std::int32_t cycle;
+        std::uint32_t id;
+        std::vector<history::SynapseInfo> incoming, outgoing;
+    };
+    const Expected table[] = {
+        // B's spike of cycle 8 is on B->C (countdown 3 less one): it arrives in cycle 10.
+        {9, C, {bToC(2, Arrival{10, true}), aToC()}, {}},
+        {9, B, {aToB(14)}, {bToC(2, Arrival{10, true})}},
+        {9, A, {}, {aToC(), aToB(14)}},
+        // A's spike of cycle 1 is on A->B (countdown 2 less one): it arrives in cycle 2.
+        {2, B, {aToB(12, 1, Arrival{2, true})}, {bToC()}},
+        // B's spike of cycle 3 arrives in cycle 5.
+        {4, C, {bToC(2, Arrival{5, true}), aToC()}, {}},
+    };
+    for (const Expected& e : table) {
+        h().goTo(e.cycle);
+        const auto cell = h().cell(e.id);
+        ASSERT_EQ(cell->incoming.size(), e.incoming.size()) << "cell " << e.id << " at " << e.cycle;
+        for (std::size_t k = 0; k < e.incoming.size(); ++k)
+            expectSynapse(cell->incoming[k], e.incoming[k]);
+        ASSERT_EQ(cell->outgoing.size(), e.outgoing.size()) << "cell " << e.id << " at " << e.cycle;
+        for (std::size_t k = 0; k < e.outgoing.size(); ++k)
+            expectSynapse(cell->outgoing[k], e.outgoing[k]);
+    }
+    expectSynapse(h().synapse(BtoC)->info, bToC(2, Arrival{5, true}));
 }
 
 TEST_P(Questions, ASynapsesWeightAfterEachCycleStopsAtTheCurrentCycle) {
@@ -208,12 +218,13 @@ INSTANTIATE_TEST_SUITE_P(Records, Questions, ::testing::ValuesIn(ways),
                          [](const auto& info) { return info.param.name; });
 
 struct ArrivalCase {
+    std::string name;
     std::int32_t cycle, countdown, percent;
     std::optional<Arrival> expected;
 };
 
 void PrintTo(const ArrivalCase& c, std::ostream* os) {
-    *os << "cycle " << c.cycle << ", countdown " << c.countdown << ", " << c.percent << " %";
+    *os << c.name;
 }
 
 class SpikeArrival : public ::testing::TestWithParam<ArrivalCase> {};
@@ -232,13 +243,19 @@ TEST_P(SpikeArrival, IsWorkedOutFromTheCountdownAndTheTransmission) {
 
 INSTANTIATE_TEST_SUITE_P(
     Countdowns, SpikeArrival,
-    ::testing::Values(
-        ArrivalCase{9, 0, 100, std::nullopt}, ArrivalCase{9, 1, 100, Arrival{9, true}},
-        ArrivalCase{9, 3, 100, Arrival{11, true}}, ArrivalCase{9, 3, 99, Arrival{11, true}},
-        ArrivalCase{9, 3, 50, Arrival{11, false}}, ArrivalCase{9, 1, 50, Arrival{9, true}},
-        ArrivalCase{9, 3, 0, Arrival{11, false}}, ArrivalCase{9, 3, -1, std::nullopt},
-        ArrivalCase{9, 1, -1, Arrival{9, true}}, ArrivalCase{9, -4, 100, std::nullopt},
-        ArrivalCase{INT32_MAX, INT32_MAX, 100, Arrival{2LL * INT32_MAX - 1, true}}));
+    ::testing::Values(ArrivalCase{"NoSpike", 9, 0, 100, std::nullopt},
+                      ArrivalCase{"ArrivingNow", 9, 1, 100, Arrival{9, true}},
+                      ArrivalCase{"InTwoCycles", 9, 3, 100, Arrival{11, true}},
+                      ArrivalCase{"InTwoCyclesFrom99", 9, 3, 99, Arrival{11, true}},
+                      ArrivalCase{"AtTheEarliestAtHalf", 9, 3, 50, Arrival{11, false}},
+                      ArrivalCase{"ArrivingNowAtHalf", 9, 1, 50, Arrival{9, true}},
+                      ArrivalCase{"AtTheEarliestAtNothing", 9, 3, 0, Arrival{11, false}},
+                      ArrivalCase{"NeverBelowNothing", 9, 3, -1, std::nullopt},
+                      ArrivalCase{"ArrivingNowBelowNothing", 9, 1, -1, Arrival{9, true}},
+                      ArrivalCase{"CountingAway", 9, -4, 100, std::nullopt},
+                      ArrivalCase{"PastTheLastCycleNumber", INT32_MAX, INT32_MAX, 100,
+                                  Arrival{2LL * INT32_MAX - 1, true}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zn::test
