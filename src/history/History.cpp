@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "history/CanvasPictures.h"
+#include "history/CheckpointPolicy.h"
 #include "history/HistoryHooks.h"
 #include "history/WordRuns.h"
 #include "model/RealBits.h"

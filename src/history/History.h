@@ -1,6 +1,13 @@
 // The history of one simulation: every cycle it has passed can be shown again exactly as it was,
 // from checkpoints and a replay, and the cells and synapses can be asked about. It follows the
 // commands a front end gives through the simulation's hooks, whichever gives them.
+//
+// A checkpoint keeps what a cycle reads or writes (values as words against the first cycle's,
+// the generator, the schedule reader, the flags, the canvas's tools) and, with a window, the
+// pixels of the boxes a cycle draws in against the picture at the start of its epoch (the load
+// or the last redraw). Checkpoints are taken while taking them costs at most a share of the
+// cycles' time, thinned by their distance from the cycle shown and from the furthest one, and
+// within a memory bound; the first cycle's, and those after outside changes, always stay.
 #pragma once
 
 #include <chrono>
@@ -12,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-#include "history/CheckpointPolicy.h"
 #include "history/CycleRecords.h"
 #include "history/HitTest.h"
 #include "history/Questions.h"
@@ -96,10 +102,12 @@ class History {
     // cell id is out of range, neither stop marks nor a last cycle would end it) or when the
     // network is faulty.
     std::optional<Reached> runUntil(const Until& until);
-    // Shows the state after `cycle` cycles exactly as a fresh program that ran them has it
-    // (state dump, pictures, generator), from the nearest checkpoint at or before it and a
-    // replay without pacing or presenting; beyond the furthest cycle it runs on to it. Cycles
-    // before the history began are not kept: it goes to its first cycle.
+    // Shows the state after `cycle` cycles exactly as a fresh program that ran them (and the
+    // redraws and other noted changes before the last of them) has it: state dump, pictures,
+    // generator. From the nearest checkpoint at or before it and a replay without pacing or
+    // presenting; beyond the furthest cycle it runs on to it. Cycles before the history began
+    // are not kept: it goes to its first cycle. The window's controls stay as they are now, and
+    // the log, a file, gets no lines from a replay.
     void goTo(std::int32_t cycle);
 
     // What changes the state between cycles outside the simulation's hooks. A redraw (a click
