@@ -137,7 +137,7 @@ int main() {
     const zn::Text description = zn::batch::makeNetwork(1000);
     const zn::Text schedule = zn::batch::makeSchedule(1000);
     const double engine = engineRatio(description, schedule);
-    const double window = ratio(5, runUntilStopSeconds);
+    const double window = ratio(7, runUntilStopSeconds);
     std::printf("history_back_ms_73_100000: %.2f ms\n", back.milliseconds);
     std::printf("history_mb_73_100000: %.2f MB\n", back.megabytes);
     std::printf("history_engine_ratio_73000: %.4f\n", engine);
