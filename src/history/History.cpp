@@ -7,6 +7,7 @@
 
 #include "history/CanvasPictures.h"
 #include "history/CheckpointPolicy.h"
+#include "history/Describe.h"
 #include "history/HistoryHooks.h"
 #include "history/WordRuns.h"
 #include "model/RealBits.h"

@@ -10,11 +10,6 @@
 
 #include "history/CycleRecords.h"
 
-namespace zn {
-class Network;
-class Simulation;
-}  // namespace zn
-
 namespace zn::history {
 
 // When the spike on a synapse with this countdown arrives, seen before the cycle numbered
@@ -79,14 +74,5 @@ struct SynapseDetail {
     std::vector<WeightChange> changes;
     double weightAfter(std::int32_t cycle) const;
 };
-
-// The source cell of each synapse, by place in list order.
-std::vector<std::uint32_t> synapseSources(Network& network);
-
-// The fields as they stand (ids below the counts); the firings and weights are the caller's.
-CellInfo describeCell(Simulation& simulation, const std::vector<std::uint32_t>& sources,
-                      std::uint32_t id);
-SynapseInfo describeSynapse(Simulation& simulation, const std::vector<std::uint32_t>& sources,
-                            std::uint32_t id);
 
 }  // namespace zn::history

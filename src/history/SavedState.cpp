@@ -85,21 +85,17 @@ double weightIn(std::span<const std::uint32_t> words, std::size_t cells, std::ui
 }
 
 Scalars captureScalars(const Simulation& simulation, const Canvas* canvas) {
-    Scalars s;
-    s.cycle = simulation.cycle;
-    s.stopFlag = simulation.stopFlag;
-    s.scheduleDone = simulation.scheduleDone;
-    s.counterMoved = simulation.counterMoved;
-    s.counterY = simulation.counterY;
-    s.transmitPercent = simulation.settings.transmitPercent;
-    s.random = simulation.random;
-    s.schedule = simulation.schedule;
-    if (canvas != nullptr) {
-        s.pen = canvas->Pen;
-        s.brush = canvas->Brush;
-        s.font = canvas->Font;
-    }
-    return s;
+    return {.cycle = simulation.cycle,
+            .stopFlag = simulation.stopFlag,
+            .scheduleDone = simulation.scheduleDone,
+            .counterMoved = simulation.counterMoved,
+            .counterY = simulation.counterY,
+            .transmitPercent = simulation.settings.transmitPercent,
+            .random = simulation.random,
+            .schedule = simulation.schedule,
+            .pen = canvas != nullptr ? canvas->Pen : TPen{},
+            .brush = canvas != nullptr ? canvas->Brush : TBrush{},
+            .font = canvas != nullptr ? canvas->Font : TFont{}};
 }
 
 void restoreScalars(const Scalars& s, Simulation& simulation, Canvas* canvas) {

@@ -171,6 +171,11 @@ inline NetworkCase randomNetwork(std::uint32_t seed, std::int32_t transmitPercen
 
 // Three cells, worked through by hand in QuestionsTest.cpp. In list order (newest first): C
 // (id 0), B (id 1), A (id 2); synapses B->C (id 0), A->C (id 1), A->B (id 2).
+namespace three {
+constexpr std::uint32_t C = 0, B = 1, A = 2;
+constexpr std::uint32_t BtoC = 0, AtoC = 1, AtoB = 2;
+}  // namespace three
+
 inline NetworkCase threeCells() {
     return {"three",
             std::vector<std::string>{"z A 1 2", "s 10", "a 0.5", "r 2", "c B 12 1", "l 2", "m 20",

@@ -16,8 +16,7 @@ namespace {
 
 using history::Hit;
 
-constexpr std::uint32_t C = 0, B = 1, A = 2;
-constexpr std::uint32_t BtoC = 0, AtoC = 1, AtoB = 2;
+using namespace three;
 
 struct Point2 {
     std::string name;

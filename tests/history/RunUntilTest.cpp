@@ -16,7 +16,7 @@ using history::Reached;
 using history::Until;
 using What = Reached::What;
 
-constexpr std::uint32_t C = 0, B = 1, A = 2;
+using namespace three;
 
 Until firing(std::uint32_t cell, bool atStopMark, std::optional<std::int32_t> last = 100) {
     Until u;
