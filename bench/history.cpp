@@ -112,15 +112,24 @@ double engineRatio(const zn::Text& description, const zn::Text& schedule) {
     return ratios[ratios.size() / 2];
 }
 
-// The best of several turns each, taken in turns so that both meet the same machine.
+// The median of the ratios of several pairs of runs, each pair taken one right after the other,
+// the order turning, so that both of a pair meet the machine alike.
 template <typename Run>
-double ratio(int turns, Run run) {
-    double with = 1e30, without = 1e30;
-    for (int k = 0; k < turns; ++k) {
-        without = std::min(without, run(false));
-        with = std::min(with, run(true));
+double medianRatio(int pairs, Run run) {
+    std::vector<double> ratios;
+    for (int k = 0; k < pairs; ++k) {
+        double with = 0, without = 0;
+        if (k % 2 == 0) {
+            without = run(false);
+            with = run(true);
+        } else {
+            with = run(true);
+            without = run(false);
+        }
+        ratios.push_back(with / without);
     }
-    return with / without;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 double runUntilStopSeconds(bool withHistory) {
@@ -137,7 +146,7 @@ int main() {
     const zn::Text description = zn::batch::makeNetwork(1000);
     const zn::Text schedule = zn::batch::makeSchedule(1000);
     const double engine = engineRatio(description, schedule);
-    const double window = ratio(7, runUntilStopSeconds);
+    const double window = medianRatio(9, runUntilStopSeconds);
     std::printf("history_back_ms_73_100000: %.2f ms\n", back.milliseconds);
     std::printf("history_mb_73_100000: %.2f MB\n", back.megabytes);
     std::printf("history_engine_ratio_73000: %.4f\n", engine);

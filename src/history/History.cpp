@@ -21,6 +21,8 @@ namespace zn::history {
 
 namespace {
 
+constexpr std::int64_t nearFocusUpTo = 256;
+
 std::int64_t keyOf(std::int32_t cycle, bool outside) {
     return 2 * static_cast<std::int64_t>(cycle) + (outside ? 1 : 0);
 }
@@ -280,8 +282,14 @@ void History::considerCheckpoint() {
         cyclesSince_ = 0;
         return;
     }
-    const bool due = settings_.everyCycles > 0 ? cyclesSince_ >= settings_.everyCycles
-                                               : secondsSince_ * settings_.costShare >= lastCost_;
+    // On the way to a cycle gone to, checkpoints 1, 2, 4, ... cycles before it make the steps
+    // back from there short.
+    const std::int64_t ahead = static_cast<std::int64_t>(focus_) - position_;
+    const bool nearFocus =
+        mode_ == Mode::quiet && ahead > 0 && ahead <= nearFocusUpTo && (ahead & (ahead - 1)) == 0;
+    const bool due = settings_.everyCycles > 0
+                         ? cyclesSince_ >= settings_.everyCycles
+                         : nearFocus || secondsSince_ * settings_.costShare >= lastCost_;
     if (due)
         takeCheckpoint(Kind::regular);
 }
