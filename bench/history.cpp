@@ -2,6 +2,8 @@
 // the history's memory there; the plain cycles of 73,000 cells (the built-in network 1000
 // times) with a history kept over those without; a run until stop in the window with a history
 // over one without.
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -19,6 +21,14 @@ namespace {
 
 using zn::bench::Clock;
 using zn::bench::secondsSince;
+
+// The processor time of this thread: the ratios compare work done, and a machine shared with
+// other jobs would add the waits for a core to whichever side met them.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The program's window on the headless backend, painted once, with a history if asked.
 struct Window {
@@ -79,10 +89,10 @@ struct Engine {
             history->earliest();
     }
     double cycles(int n) {
-        const Clock::time_point start = Clock::now();
+        const double start = cpuSeconds();
         for (int k = 0; k < n; ++k)
             sim.singleCycle();
-        return secondsSince(start);
+        return cpuSeconds() - start;
     }
 
     zn::SimulationHooks hooks;
@@ -91,11 +101,17 @@ struct Engine {
 };
 
 // 1000 cycles of each, in blocks taken in turns so that both meet the machine alike; the
-// median of five such runs.
+// median of seven such runs.
 double engineRatio(const zn::Text& description, const zn::Text& schedule) {
     std::vector<double> ratios;
-    for (int round = 0; round < 5; ++round) {
-        Engine with(description, schedule, true), without(description, schedule, false);
+    for (int round = 0; round < 7; ++round) {
+        // Which of the two is made first, and so where in memory each lies, turns too.
+        std::unique_ptr<Engine> first =
+            std::make_unique<Engine>(description, schedule, round % 2 == 0);
+        std::unique_ptr<Engine> second =
+            std::make_unique<Engine>(description, schedule, round % 2 != 0);
+        Engine& with = round % 2 == 0 ? *first : *second;
+        Engine& without = round % 2 == 0 ? *second : *first;
         double withSeconds = 0, withoutSeconds = 0;
         for (int block = 0; block < 20; ++block) {
             if (block % 2 == 0) {
@@ -134,9 +150,9 @@ double medianRatio(int pairs, Run run) {
 
 double runUntilStopSeconds(bool withHistory) {
     Window w(withHistory);
-    const Clock::time_point start = Clock::now();
+    const double start = cpuSeconds();
     w.press('u');
-    return secondsSince(start);
+    return cpuSeconds() - start;
 }
 
 }  // namespace
