@@ -11,8 +11,8 @@
 
 #include "BenchFiles.h"
 #include "app/TForm1.h"
-#include "model/generate/NetworkGenerator.h"
 #include "history/History.h"
+#include "model/generate/NetworkGenerator.h"
 #include "platform/Application.h"
 #include "platform/HeadlessBackend.h"
 #include "sim/Simulation.h"

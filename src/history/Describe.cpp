@@ -21,14 +21,14 @@ SynapseInfo describeSynapse(Simulation& simulation, const std::vector<std::uint3
     const std::int32_t countdown = network.countdown(synapse);
     return {.id = id,
             .source = sources[id],
-            .target = target != Network::noTarget ? std::optional(target) : std::nullopt,
+            .target = target != SpikesInFlight::noTarget ? std::optional(target) : std::nullopt,
             .w = synapse.w,
             .d = synapse.d,
             .i = synapse.i,
             .m = synapse.m,
             .l = synapse.l,
             .countdown = countdown,
-            .spike = target != Network::noTarget
+            .spike = target != SpikesInFlight::noTarget
                          ? arrival(simulation.cycle, countdown, simulation.settings.transmitPercent)
                          : std::nullopt};
 }
