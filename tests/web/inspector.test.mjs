@@ -109,7 +109,8 @@ test("run until this cell fires, or reaches a potential, stops at the right cycl
   await panel(page, "Zelle st");
   await page.mouse.move(width + 100, 10);
   await page.click("#until-fires");
-  await page.waitForFunction(() => !page.running.zn.waiting, { polling: 1 });
+  await page.waitForFunction(() => !page.running.zn.waiting && !document.getElementById("stop").disabled,
+                             { polling: 1 });
   const during = await page.evaluate(() => [getComputedStyle(document.getElementById("canvas")).cursor,
                                             document.getElementById("stop").disabled]);
   assert.deepEqual(during, ["wait", false]);

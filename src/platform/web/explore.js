@@ -77,6 +77,10 @@ const explore = (function() {
     dragging: false,   // the slider is held
     result: "",        // the outcome of the last run from the page
     lastKey: "",
+    detailsDrawn: "",
+    renderedAt: 0,
+    renderedBusy: false,
+    pinsDrawn: "",
     announced: null,
     overlayKey: "",
   };
@@ -94,6 +98,7 @@ const explore = (function() {
     view.focus = view.hovered = view.shown = null;
     view.result = "";
     view.announced = null;
+    refresh();
     module.onPage = (page) => {
       p.page = page;
       if (!page)
@@ -308,6 +313,13 @@ const explore = (function() {
     return e;
   }
 
+  // Changes the page only where a value differs: every change costs the browser a new layout
+  // and picture of the element, several times a second during a run.
+  function put(element, property, value) {
+    if (element[property] !== value)
+      element[property] = value;
+  }
+
   function show(value) {
     if (value === null)
       return "\u2013";
@@ -400,15 +412,18 @@ const explore = (function() {
   function renderDetails(p, busy) {
     const target = choose();
     view.shown = target;
-    const body = $("detail-body");
     const info = target && ("cell" in target ? ask("_zn_page_cell", target.cell) : ask("_zn_page_synapse", target.synapse, 0));
-    body.replaceChildren(...(!info ? [el("p", { class: "hint", text: texts.hint })]
-                                   : "cell" in target ? cellDetails(p, info) : synapseDetails(p, info)));
+    const drawn = JSON.stringify([target, info]);
+    if (drawn != view.detailsDrawn) {
+      view.detailsDrawn = drawn;
+      $("detail-body").replaceChildren(...(!info ? [el("p", { class: "hint", text: texts.hint })]
+                                                 : "cell" in target ? cellDetails(p, info) : synapseDetails(p, info)));
+    }
     const cell = info && "cell" in target ? info : null;
-    $("cell-actions").hidden = !cell;
+    put($("cell-actions"), "hidden", !cell);
     if (cell) {
       const pinned = view.pinned.includes(cell.id);
-      $("pin-toggle").textContent = pinned ? texts.unpin : texts.pin;
+      put($("pin-toggle"), "textContent", pinned ? texts.unpin : texts.pin);
       $("pin-toggle").setAttribute("aria-pressed", String(pinned));
       const field = $("until-potential-value");
       if (field.dataset.cell != String(cell.id)) {
@@ -417,16 +432,20 @@ const explore = (function() {
       }
     }
     for (const id of ["until-fires", "until-potential"])
-      $(id).disabled = busy;
-    $("run-result").textContent = busy && p.module.zn.current ? texts.running : view.result;
+      put($(id), "disabled", busy);
+    put($("run-result"), "textContent", busy && p.module.zn.current ? texts.running : view.result);
   }
 
   function renderPins(p) {
-    const list = $("pin-list");
-    list.replaceChildren(...view.pinned.map((id) => {
-      const cell = ask("_zn_page_cell", id);
+    const cells = view.pinned.map((id) => ask("_zn_page_cell", id));
+    const drawn = JSON.stringify([view.focus, cells.map((c) => c && [c.id, c.potential])]);
+    if (drawn == view.pinsDrawn)
+      return;
+    view.pinsDrawn = drawn;
+    $("pin-list").replaceChildren(...cells.map((cell) => {
       if (!cell)
         return el("li");
+      const id = cell.id;
       return el("li", { class: id === view.focus ? "focus" : "" }, [
         el("button", { type: "button", class: "pin-name", text: cell.name, onclick: () => { view.focus = id; refresh(); } }),
         el("span", { class: "pin-potential", text: show(cell.potential) }),
@@ -434,25 +453,28 @@ const explore = (function() {
                        onclick: () => { unpin(id); refresh(); } }),
       ]);
     }));
-    $("pin-hint").hidden = view.pinned.length > 0;
+    put($("pin-hint"), "hidden", view.pinned.length > 0);
   }
 
   function renderTimeline(p, busy, cycle, furthest) {
     const slider = $("slider");
-    slider.max = String(furthest);
+    const position = cycle == 0 ? texts.start : texts.cycle(cycle - 1);
+    put(slider, "max", String(furthest));
     if (!view.dragging && !pendingSlide(p))
-      slider.value = String(cycle);
-    slider.setAttribute("aria-valuetext", cycle == 0 ? texts.start : texts.cycle(cycle - 1));
-    $("position").textContent = cycle == 0 ? texts.start : texts.cycle(cycle - 1);
-    $("furthest").textContent = texts.furthest(furthest - 1);
-    for (const id of ["slider", "to-start", "back", "forward", "to-furthest", "goto-go", "run-to-go"])
-      $(id).disabled = busy;
-    if (!busy) {
-      $("to-start").disabled = $("back").disabled = cycle == 0;
-      $("to-furthest").disabled = cycle == furthest;
-    }
-    $("stop").disabled = !busy;
-    document.body.classList.toggle("busy", busy);
+      put(slider, "value", String(cycle));
+    if (slider.getAttribute("aria-valuetext") != position)
+      slider.setAttribute("aria-valuetext", position);
+    put($("position"), "textContent", position);
+    put($("furthest"), "textContent", texts.furthest(furthest - 1));
+    for (const id of ["slider", "goto-go", "run-to-go"])
+      put($(id), "disabled", busy);
+    put($("to-start"), "disabled", busy || cycle == 0);
+    put($("back"), "disabled", busy || cycle == 0);
+    put($("forward"), "disabled", busy);
+    put($("to-furthest"), "disabled", busy || cycle == furthest);
+    put($("stop"), "disabled", !busy);
+    if (document.body.classList.contains("busy") != busy)
+      document.body.classList.toggle("busy", busy);
   }
 
   function pendingSlide(p) {
@@ -475,6 +497,8 @@ const explore = (function() {
     overlay.style.height = canvas.style.height;
     const g = overlay.getContext("2d");
     g.clearRect(0, 0, overlay.width, overlay.height);
+    // An empty layer stays out of the picture the browser puts together.
+    overlay.classList.toggle("empty", view.pinned.length == 0 && !(view.hovered && "cell" in view.hovered));
     const ring = (id, width, dash) => {
       const place = ask("_zn_page_place", id);
       if (!place)
@@ -509,12 +533,15 @@ const explore = (function() {
   }
 
   function refresh() {
-    view.lastKey = "";
+    view.lastKey = view.detailsDrawn = view.pinsDrawn = "";
   }
 
   // Each frame the page looks whether anything changed: the cycle, the furthest one, an event
-  // the program took, or what the pointer is over.
-  function frame() {
+  // the program took, or what the pointer is over. During a run it follows the cycles a few
+  // times a second: each change of the page costs the run the browser's time to lay it out and
+  // paint it.
+  const runningEvery = 200;
+  function frame(time) {
     requestAnimationFrame(frame);
     const p = live();
     if (!p || !p.started)
@@ -525,8 +552,11 @@ const explore = (function() {
     const furthest = p.module._zn_page_furthest(p.page);
     const key = [cycle, furthest, zn.handled, busy, JSON.stringify(view.hovered), view.focus,
                  view.pinned.join(","), view.result, view.dragging].join(";");
-    if (key != view.lastKey) {
+    const soon = running(p) && busy === view.renderedBusy && time - view.renderedAt < runningEvery;
+    if (key != view.lastKey && !soon) {
       view.lastKey = key;
+      view.renderedAt = time;
+      view.renderedBusy = busy;
       renderTimeline(p, busy, cycle, furthest);
       renderDetails(p, busy);
       renderPins(p);
