@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -15,7 +16,7 @@ namespace zn {
 namespace {
 
 volatile std::sig_atomic_t arrived = 0;
-const char* lastWords_ = "";
+std::atomic<const char*> lastWords_{""};
 
 sigset_t interrupts() {
     sigset_t set;
@@ -28,7 +29,8 @@ sigset_t interrupts() {
 extern "C" void noteInterrupt(int signal) {
     if (arrived != 0) {
         TemporaryFiles::removeAll();
-        const ssize_t written = ::write(STDERR_FILENO, lastWords_, std::strlen(lastWords_));
+        const char* words = lastWords_.load();
+        const ssize_t written = ::write(STDERR_FILENO, words, std::strlen(words));
         static_cast<void>(written);  // nothing is left to do about a failure here
         ::_exit(128 + signal);
     }
@@ -47,9 +49,17 @@ void catchInterrupts(const char* lastWords) {
         ::sigaction(signal, &action, nullptr);
 }
 
+void changeLastWords(const char* lastWords) {
+    lastWords_ = lastWords;
+}
+
 void throwIfInterrupted() {
     if (arrived != 0)
         throw Interrupted(arrived);
+}
+
+int arrivedInterrupt() {
+    return arrived;
 }
 
 HeldInterrupts::HeldInterrupts() {

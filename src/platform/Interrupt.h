@@ -21,8 +21,13 @@ class Interrupted {
 // wait on a pipe or FIFO ends too. `lastWords`, a text that lives as long as the program, is
 // what a second signal writes to standard error before it ends the program.
 void catchInterrupts(const char* lastWords = "");
+// What a second signal writes from now on, once the first words would no longer be true; the
+// text must live as long as the program.
+void changeLastWords(const char* lastWords);
 // Throws Interrupted once a signal has arrived.
 void throwIfInterrupted();
+// The signal that has arrived, or 0.
+int arrivedInterrupt();
 
 // Holds the three signals back while it lives: what must happen all together (replacing several
 // files) is not cut short; a signal held back arrives afterwards.
