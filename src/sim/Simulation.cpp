@@ -29,7 +29,8 @@ class Protocol {
             return;
         try {
             if (!file_)
-                file_.emplace(Simulation::protocolFileName, OutputFile::Mode::Truncate);
+                file_.emplace(Simulation::protocolFileName, OutputFile::Mode::Truncate,
+                              OutputFile::Naming::fixed);
             file_->write(">");
             file_->write(line);
             file_->write("\r\n****Zelle fehlt****\r\n");
