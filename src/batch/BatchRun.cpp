@@ -38,6 +38,8 @@ constexpr const char* programName = "zellnetz-batch";
 // What a second signal says once a run's files have been replaced (before, main's words hold).
 constexpr const char* lastWordsOnceReplaced =
     "zellnetz-batch: interrupted after the output files were replaced\n";
+constexpr const char* lastWordsOnceExported =
+    "zellnetz-batch: interrupted after the NEURON folder was written\n";
 
 // A failure that ends the program with a status and a one-line message.
 struct Failure {
@@ -86,15 +88,18 @@ void writeText(const Text& text, OutputFile& file) {
     }
 }
 
-Text readInput(const std::optional<std::string>& path, const Text& builtIn, const char* what) {
+Text readInput(const std::optional<std::string>& path, const Text& builtIn, TextKind kind) {
     if (!path)
         return builtIn;
+    const std::string what = kind == TextKind::description ? "network" : "schedule";
     try {
-        return readText(*path);
+        return readText(*path, kind);
     } catch (const IoError& error) {
-        throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
+        throw Failure{"cannot read the " + what + " " + describe(error)};
+    } catch (const InputTooLarge& refused) {
+        throw Failure{"cannot read the " + what + " " + shellQuoted(*path) + ": " + refused.what()};
     } catch (const std::bad_alloc&) {
-        throw Failure{"out of memory while reading " + *path};
+        throw Failure{"out of memory while reading " + shellQuoted(*path)};
     }
 }
 
@@ -134,6 +139,8 @@ void generate(const Options& options) {
         throw Failure{tooLarge};
     // One copy is the built-in texts as they stand: a template to edit.
     const bool builtIn = options.copies == 1 && options.extraSynapses == 0;
+    // Nothing but the two temporaries is at stake, so a signal ends the program at once.
+    const InterruptsEndAtOnce atOnce;
     OutputSet outputs;
     try {
         outputs.atEnd(outputs.open(*options.makeNetwork), [&](OutputFile& file) {
@@ -149,17 +156,15 @@ void generate(const Options& options) {
         throw cannotWrite(error, outputs);
     } catch (const std::bad_alloc&) {
         throw networkBeyondMemory();
-    } catch (const Interrupted& interrupted) {
-        throw interruption(interrupted.signal(), "; " + outputs.outcome());
     }
-    if (const int signal = arrivedInterrupt())
-        throw interruption(signal, "; " + outputs.outcome());
 }
 
-// Loads the network as a run would and writes the folder instead of running it.
+// Loads the network as a run would and writes the folder instead of running it. Nothing but
+// the folder's temporary is at stake, so a signal ends the program at once.
 void exportToNeuron(const Options& options) {
-    Text description = readInput(options.network, networkText(), "network");
-    const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+    const InterruptsEndAtOnce atOnce;
+    Text description = readInput(options.network, networkText(), TextKind::description);
+    const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
     std::unique_ptr<Engine> engine = makePlainEngine(std::move(description), schedule);
     Simulation& simulation = engine->simulation();
     engine->start();
@@ -171,19 +176,19 @@ void exportToNeuron(const Options& options) {
     exported.transmitPercent =
         options.transmitPercent.value_or(simulation.settings.transmitPercent);
     try {
-        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
+        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron,
+                     lastWordsOnceExported);
     } catch (const IoError& error) {
         throw cannotWrite(shellQuoted(error.file()), error.reason());
-    } catch (const Interrupted& interrupted) {
-        throw interruption(interrupted.signal(),
-                           "; " + shellQuoted(*options.exportNeuron) + " was not written");
     }
 }
 
-// Reads both files and reports their faults; the exit status says how bad they are.
+// Reads both files and reports their faults; the exit status says how bad they are. It writes
+// no file, so a signal ends the program at once.
 int check(const Options& options, Streams streams) {
-    const Text description = readInput(options.network, networkText(), "network");
-    const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+    const InterruptsEndAtOnce atOnce;
+    const Text description = readInput(options.network, networkText(), TextKind::description);
+    const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
     const std::string networkName = shellQuoted(options.network.value_or("(built-in network)"));
     const std::string scheduleName = shellQuoted(options.schedule.value_or("(built-in schedule)"));
     const std::vector<Finding> findings =
@@ -285,8 +290,11 @@ void run(const Options& options, Streams streams) {
                                                  : std::string("no output file was replaced")));
     };
     try {
-        const Text description = readInput(options.network, networkText(), "network");
-        const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+        // Until the network is loaded only the temporaries of the first files are at stake, so
+        // a signal ends the program at once, before a large network would be freed.
+        std::optional<InterruptsEndAtOnce> atOnce(std::in_place);
+        const Text description = readInput(options.network, networkText(), TextKind::description);
+        const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
         try {
             outputs.emplace(options);
         } catch (const IoError& error) {
@@ -298,6 +306,7 @@ void run(const Options& options, Streams streams) {
         } catch (const std::bad_alloc&) {
             throw networkBeyondMemory();
         }
+        atOnce.reset();
         Simulation& simulation = engine->simulation();
         if (simulation.netError) {
             std::string message = missingCell();

@@ -16,6 +16,7 @@ namespace zn {
 namespace {
 
 volatile std::sig_atomic_t arrived = 0;
+volatile std::sig_atomic_t atOnce = 0;
 std::atomic<const char*> lastWords_{""};
 
 sigset_t interrupts() {
@@ -26,14 +27,17 @@ sigset_t interrupts() {
     return set;
 }
 
+[[noreturn]] void endNow(int signal) {
+    TemporaryFiles::removeAll();
+    const char* words = lastWords_.load();
+    const ssize_t written = ::write(STDERR_FILENO, words, std::strlen(words));
+    static_cast<void>(written);  // nothing is left to do about a failure here
+    ::_exit(128 + signal);
+}
+
 extern "C" void noteInterrupt(int signal) {
-    if (arrived != 0) {
-        TemporaryFiles::removeAll();
-        const char* words = lastWords_.load();
-        const ssize_t written = ::write(STDERR_FILENO, words, std::strlen(words));
-        static_cast<void>(written);  // nothing is left to do about a failure here
-        ::_exit(128 + signal);
-    }
+    if (arrived != 0 || atOnce != 0)
+        endNow(signal);
     arrived = signal;
 }
 
@@ -60,6 +64,16 @@ void throwIfInterrupted() {
 
 int arrivedInterrupt() {
     return arrived;
+}
+
+InterruptsEndAtOnce::InterruptsEndAtOnce() {
+    atOnce = 1;
+    if (arrived != 0)
+        endNow(arrived);
+}
+
+InterruptsEndAtOnce::~InterruptsEndAtOnce() {
+    atOnce = 0;
 }
 
 HeldInterrupts::HeldInterrupts() {

@@ -29,6 +29,18 @@ void throwIfInterrupted();
 // The signal that has arrived, or 0.
 int arrivedInterrupt();
 
+// While it lives, a signal ends the program at once, from the handler, as a second signal does
+// (one that came before ends it on the spot): for work with nothing to lose beyond the temporary
+// files that TemporaryFiles knows, such as reading, loading and checking, whose unwinding (a
+// large network freed) would answer the signal late.
+class InterruptsEndAtOnce {
+  public:
+    InterruptsEndAtOnce();
+    ~InterruptsEndAtOnce();
+    InterruptsEndAtOnce(const InterruptsEndAtOnce&) = delete;
+    InterruptsEndAtOnce& operator=(const InterruptsEndAtOnce&) = delete;
+};
+
 // Holds the three signals back while it lives: what must happen all together (replacing several
 // files) is not cut short; a signal held back arrives afterwards.
 class HeldInterrupts {

@@ -6,6 +6,7 @@
 
 #include "model/Network.h"
 #include "platform/Cp1252.h"
+#include "platform/Interrupt.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
@@ -49,6 +50,9 @@ std::string realText(double value) {
 
 CellIds::CellIds(const Network& network) {
     for (const TZelle* cell = network.cells; cell; cell = cell->next) {
+        // A large network takes a while: a signal that ends the run ends this too.
+        if (cells_.size() % 4096 == 0)
+            throwIfInterrupted();
         ids_.emplace(cell, static_cast<std::int32_t>(cells_.size()));
         labels_.push_back(std::to_string(cells_.size()) + "," + nameField(cell->name()));
         cells_.push_back(cell);

@@ -134,8 +134,8 @@ class FolderUnderway {
     }
 
     // Renames the folder into place (over an empty folder of its name), with no signal between
-    // the rename and forgetting the temporary names.
-    void place() {
+    // the rename, forgetting the temporary names and the words a second signal says.
+    void place(const char* lastWordsOnceWritten) {
         syncFolder(temporary_);
         {
             const HeldInterrupts held;
@@ -145,6 +145,8 @@ class FolderUnderway {
                                            : std::string(std::strerror(errno)));
             forgetAll();
             temporary_.clear();
+            if (lastWordsOnceWritten)
+                changeLastWords(lastWordsOnceWritten);
         }
         const std::string parent = fs::path(folder_).parent_path().string();
         syncFolder(parent.empty() ? "." : parent);
@@ -275,7 +277,7 @@ std::string exportFolderProblem(const std::string& folder) {
 }
 
 void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
-                  const std::string& folder) {
+                  const std::string& folder, const char* lastWordsOnceWritten) {
     FolderUnderway underway(folder);
     for (const NeuronFile& file : neuronFiles())
         underway.write(file.name, std::string_view(file.bytes.data(), file.bytes.size()),
@@ -296,7 +298,7 @@ void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
     settings += "seed " + std::to_string(run.seed) + "\n";
     settings += "percent " + std::to_string(run.transmitPercent) + "\n";
     underway.write("run.txt", settings, false);
-    underway.place();
+    underway.place(lastWordsOnceWritten);
 }
 
 }  // namespace zn::batch

@@ -45,8 +45,9 @@ std::string exportFolderProblem(const std::string& folder);
 
 // Writes the folder, built whole under a temporary name beside it and then renamed to it (the
 // folders above it made when missing). Throws IoError when a file cannot be written, leaving no
-// part of the folder behind; Interrupted likewise.
+// part of the folder behind; Interrupted likewise. Once the folder is in place, a second signal
+// says `lastWordsOnceWritten` (when given).
 void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
-                  const std::string& folder);
+                  const std::string& folder, const char* lastWordsOnceWritten = nullptr);
 
 }  // namespace zn::batch
