@@ -335,8 +335,6 @@ void OutputFile::flush() {
     throwIfInterrupted();
     if (buffer_.empty())
         return;
-    if (tempName_.empty())
-        touchedInPlace_ = true;
     if (!writeAll(fd_, buffer_.data(), buffer_.size()))
         fail();
     buffer_.clear();
@@ -347,6 +345,9 @@ void OutputFile::write(std::string_view bytes) {
         errno = EBADF;
         fail();
     }
+    // Bytes for what stands at the name reach it, if not now then when the file goes.
+    if (tempName_.empty() && !bytes.empty())
+        touchedInPlace_ = true;
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt)
         flush();
