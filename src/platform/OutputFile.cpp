@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Interrupt.h"
+#include "platform/ShellQuote.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/TemporaryNames.h"
 
@@ -179,7 +180,7 @@ void removeStaleTemporaries(const std::string& target) {
 }  // namespace
 
 IoError::IoError(std::string file, std::string reason)
-    : std::runtime_error(file + ": " + reason),
+    : std::runtime_error(shellQuoted(file) + ": " + reason),
       file_(std::move(file)),
       reason_(std::move(reason)) {}
 
@@ -191,6 +192,13 @@ OutputFile::OutputFile(std::string name, Mode mode, Naming naming) : name_(std::
         const Destination destination = follow(name_);
         if (destination.path.empty())
             fail();
+        if (destination.descriptor >= 0) {
+            fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
+            if (fd_ < 0)
+                fail();
+            buffer_.reserve(kFlushAt);
+            return;
+        }
         if (naming == Naming::fixed && destination.foreignLink)
             throw IoError(name_, "it is a link to a file of another owner");
         removeStaleTemporaries(destination.path);

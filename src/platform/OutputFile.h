@@ -12,6 +12,7 @@
 
 namespace zn {
 
+// what() is "FILE: REASON", the name shell-quoted where it holds control bytes.
 class IoError : public std::runtime_error {
   public:
     IoError(std::string file, std::string reason);
