@@ -125,15 +125,19 @@ struct Oversized {
 class InputsBeyondMemory : public BatchFiles, public ::testing::WithParamInterface<Oversized> {};
 
 TEST_P(InputsBeyondMemory, AreRefusedAtOnceWithTheirEstimate) {
-    if (sanitized)
+    // The endless line is refused within its first megabyte, limit or none.
+    if (sanitized && GetParam().network != "/dev/zero")
         GTEST_SKIP() << "the sanitizers need the address space this test takes away";
-    std::string dense;
-    for (int k = 0; k < 10000000; ++k)
-        dense += "z AA\n";
-    writeBytes("dense.txt", dense);
+    if (GetParam().network == "dense.txt") {
+        std::string dense;
+        for (int k = 0; k < 10000000; ++k)
+            dense += "z AA\n";
+        writeBytes("dense.txt", dense);
+    }
     const BatchResult result = runChild({"--network", GetParam().network, "--cycles", "1"}, [] {
         const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
+        if (!sanitized)
+            ::setrlimit(RLIMIT_AS, &limit);
     });
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err.rfind(GetParam().begins, 0), 0u) << result.err;
