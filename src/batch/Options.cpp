@@ -264,8 +264,10 @@ void build(CLI::App& app, Options& options) {
     app.description("Runs the network without a window and writes what it did as files.");
     app.footer(
         "Exit status: 0 done (--check: no faults); 1 --check found warnings only; 2 bad\n"
-        "options, unreadable or unwritable files, a network whose synapse names a missing\n"
-        "cell (the report is in protokoll.txt), or --check found errors.");
+        "options, unreadable or unwritable files, input too large for the memory, a network\n"
+        "whose synapse names a missing cell (the report is in protokoll.txt), or --check\n"
+        "found errors; 130, 143 or 129 ended by SIGINT, SIGTERM or SIGHUP, with no output\n"
+        "file replaced unless the message says so.");
     Setup setup{app, options, {}, {}};
     addRunOptions(setup);
     addDataOptions(setup);
