@@ -297,9 +297,12 @@ TEST_F(OutputTargets, StandardOutputByDashAndByName) {
     ::close(fd);
     write("-", "dash ");
     write(path("stdout"), "name");
+    OutputFile truncating(path("stdout"), OutputFile::Mode::Truncate);
+    truncating.write(" and again");
+    truncating.close();
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
-    EXPECT_EQ(contents(captured), "dash name");
+    EXPECT_EQ(contents(captured), "dash name and again");
     EXPECT_TRUE(fs::is_symlink(dir_ / "stdout"));
     EXPECT_EQ(entries(), 2);
 }
