@@ -188,36 +188,16 @@ OutputFile::OutputFile(std::string name, Mode mode, Naming naming) : name_(std::
     if (name_ == "-") {
         fd_ = STDOUT_FILENO;
         ownDescriptor_ = false;
-    } else if (mode == Mode::Truncate) {
-        const Destination destination = follow(name_);
-        if (destination.path.empty())
-            fail();
-        if (destination.descriptor >= 0) {
-            fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
-            if (fd_ < 0)
-                fail();
-            buffer_.reserve(kFlushAt);
-            return;
-        }
-        if (naming == Naming::fixed && destination.foreignLink)
-            throw IoError(name_, "it is a link to a file of another owner");
-        removeStaleTemporaries(destination.path);
-        // The chain was followed here: a link that took its place since is not.
-        const int noFollow = destination.path == name_ ? 0 : O_NOFOLLOW;
-        fd_ = openRetrying(destination.path,
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | noFollow);
-        if (fd_ < 0)
-            fail();
-        struct stat status {};
-        regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-        touchedInPlace_ = true;
-    } else {
-        openReplacing(naming);
+    } else if (!takeDescriptor(naming)) {
+        if (mode == Mode::Truncate)
+            openTruncating();
+        else
+            openReplacing();
     }
     buffer_.reserve(kFlushAt);
 }
 
-void OutputFile::openReplacing(Naming naming) {
+bool OutputFile::takeDescriptor(Naming naming) {
     const Destination destination = follow(name_);
     if (destination.path.empty())
         fail();
@@ -225,12 +205,27 @@ void OutputFile::openReplacing(Naming naming) {
         fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0)
             fail();
-        return;
+        return true;
     }
     if (naming == Naming::fixed && destination.foreignLink)
         throw IoError(name_, "it is a link to a file of another owner");
     target_ = destination.path;
     removeStaleTemporaries(target_);
+    return false;
+}
+
+void OutputFile::openTruncating() {
+    // The chain was followed already: a link that took the place of its end since is not.
+    const int noFollow = target_ == name_ ? 0 : O_NOFOLLOW;
+    fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | noFollow);
+    if (fd_ < 0)
+        fail();
+    struct stat status {};
+    regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+    touchedInPlace_ = true;
+}
+
+void OutputFile::openReplacing() {
     struct stat status {};
     if (::stat(target_.c_str(), &status) != 0) {
         if (errno != ENOENT || !openTemporary(target_))

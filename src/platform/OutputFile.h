@@ -77,7 +77,10 @@ class OutputFile {
     std::string replacedFolder() const;
 
   private:
-    void openReplacing(Naming naming);
+    // Follows the name to its end, or takes the open descriptor it names (true).
+    bool takeDescriptor(Naming naming);
+    void openTruncating();
+    void openReplacing();
     void openInPlace(bool truncate);
     bool openTemporary(const std::string& target);
     void copyIntoPlace();
