@@ -76,21 +76,27 @@ std::shared_ptr<PyNetwork> loadNetwork(Text description) {
     }
 }
 
-// Runs `work` on the simulation with the interpreter let go and Ctrl-C watched; a Python
-// exception that a signal handler raised is raised from here.
+// Whether a call of several cycles stops at Ctrl-C; a call of one needs no watch, as Python
+// takes the signal once the call has returned.
+enum class Signals { raisedAfterCall, watched };
+
+// Runs `work` on the simulation with the interpreter let go; a Python exception that a signal
+// handler raised during a watched call is raised from here.
 template <typename Work>
-auto released(PySimulation& simulation, Work work) {
+auto released(PySimulation& simulation, Work work, Signals signals = Signals::raisedAfterCall) {
     std::unique_lock<std::mutex> lock(simulation.busy(), std::try_to_lock);
     if (!lock.owns_lock())
         throw std::runtime_error("the simulation is busy in another thread");
     try {
         const py::gil_scoped_release interpreter;
-        InterruptWatch watch;
+        std::optional<InterruptWatch> watch;
+        if (signals == Signals::watched)
+            watch.emplace();
         struct Unwatch {
             InterruptCheck& check;
             ~Unwatch() { check.watch = nullptr; }
         } unwatch{simulation.interrupts()};
-        simulation.interrupts().watch = &watch;
+        simulation.interrupts().watch = watch ? &*watch : nullptr;
         return work();
     } catch (const Interrupted&) {
         throw py::error_already_set();
@@ -400,7 +406,10 @@ void bindRunning(py::class_<PySimulation>& simulation) {
             "One cycle, as the Space key runs it.")
         .def(
             "run_until_stop",
-            [](PySimulation& s) { return released(s, [&] { return s.runUntilStop(); }); },
+            [](PySimulation& s) {
+                return released(
+                    s, [&] { return s.runUntilStop(); }, Signals::watched);
+            },
             R"(Runs to the schedule's next stop mark, as the "u" key does.
 
 Returns False, running nothing, once the schedule has ended; so
@@ -410,7 +419,8 @@ Returns False, running nothing, once the schedule has ended; so
             [](PySimulation& s, std::int64_t cycles) {
                 if (cycles < 0)
                     throw py::value_error("run: the number of cycles is 0 or more");
-                released(s, [&] { s.run(cycles); });
+                released(
+                    s, [&] { s.run(cycles); }, Signals::watched);
             },
             "cycles"_a,
             "That many single cycles, past stop marks and the schedule's end, as "
