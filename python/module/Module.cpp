@@ -276,10 +276,15 @@ void registerDtypes() {
     });
 }
 
+// Copied byte for byte: numpy's own copy of a structured array leaves the gaps between its
+// fields undefined.
 template <typename Record>
 py::array recordArray(const std::vector<Record>& records) {
     registerDtypes();
-    return readOnly(arrayOf(records));
+    py::array_t<Record> array(static_cast<py::ssize_t>(records.size()));
+    if (!records.empty())
+        std::memcpy(array.mutable_data(), records.data(), records.size() * sizeof(Record));
+    return readOnly(array);
 }
 
 constexpr const char* moduleDoc = R"(zellnetz: the spiking network simulator from Python.

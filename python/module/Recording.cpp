@@ -96,7 +96,7 @@ void Recording::cycleFinished(const Simulation& simulation, std::int32_t cycle) 
     if (cycle % request_.traceEvery == 0) {
         for (std::size_t k = 0; k < tracedCells_.size(); ++k)
             trace_.push_back({cycle, request_.traced[k], tracedCells_[k]->potential(),
-                              tracedCells_[k]->refractoryLeft()});
+                              tracedCells_[k]->refractoryLeft(), 0});
     }
     if (raster_)
         raster_->cycleFinished(simulation, cycle);

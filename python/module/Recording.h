@@ -32,6 +32,9 @@ struct TraceRecord {
     std::int32_t id;
     double potential;
     std::int32_t refractoryLeft;
+    // The four bytes that the alignment adds, kept defined: the records' bytes compare as the
+    // records do (numpy's tobytes, a hash of an array).
+    std::int32_t zero = 0;
 };
 
 // Which records a call of record() asks for.
