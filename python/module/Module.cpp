@@ -496,6 +496,14 @@ trace_cells: None, "all", or a list of names and ids; their potential and refrac
                                "Whether the window is drawn in every cycle (for picture()).");
 }
 
+// A method that writes a file of the simulation's, the interpreter let go meanwhile.
+template <typename Write>
+auto writer(Write write) {
+    return [write](PySimulation& s, const Path& path) {
+        released(s, [&] { write(s, path.string()); });
+    };
+}
+
 void bindOutputs(py::class_<PySimulation>& simulation) {
     simulation
         .def(
@@ -506,14 +514,12 @@ void bindOutputs(py::class_<PySimulation>& simulation) {
             },
             R"(The window's picture at the current cycle as PNG bytes: the pixels of
 zellnetz-batch --png after the same cycles. Needs a simulation that draws (window=True).)")
-        .def(
-            "raster",
-            [](PySimulation& s, const Path& path) {
-                released(s, [&] { s.recording().writeRaster(path.string()); });
-            },
-            "path"_a,
-            "Writes the batch program's spike raster of what was recorded (PNG, SVG or PDF, as "
-            "the extension says).")
+        .def("raster", writer([](PySimulation& s, const std::string& path) {
+                 s.recording().writeRaster(path);
+             }),
+             "path"_a,
+             "Writes the batch program's spike raster of what was recorded (PNG, SVG or PDF, as "
+             "the extension says).")
         .def(
             "plot",
             [](PySimulation& s, const Path& path, const py::iterable& cells) {
@@ -526,34 +532,23 @@ zellnetz-batch --png after the same cycles. Needs a simulation that draws (windo
             "path"_a, "cells"_a,
             "Writes the batch program's potential plot of the cells (names or ids, at most 50), "
             "which must be traced in every cycle of the recording.")
-        .def(
-            "write_spikes",
-            [](PySimulation& s, const Path& path) {
-                released(s, [&] { s.recording().writeSpikes(s.simulation(), path.string()); });
-            },
-            "path"_a, "Writes the table of zellnetz-batch --spikes (cycle,id,cell).")
-        .def(
-            "write_trace",
-            [](PySimulation& s, const Path& path) {
-                released(s, [&] {
-                    s.recording().writeTrace(s.simulation(), s.network()->text(), path.string());
-                });
-            },
-            "path"_a,
-            "Writes the table of zellnetz-batch --trace (cycle,id,cell,potential,refractoryLeft).")
-        .def(
-            "write_counts",
-            [](PySimulation& s, const Path& path) {
-                released(s, [&] { s.recording().writeCounts(s.simulation(), path.string()); });
-            },
-            "path"_a, "Writes the table of zellnetz-batch --counts over the cycles recorded.")
-        .def(
-            "write_state_dump",
-            [](PySimulation& s, const Path& path) {
-                released(s, [&] { s.writeStateDump(path.string()); });
-            },
-            "path"_a = Path("zustand.txt"),
-            "Writes the window's state dump: every cell and synapse, the same bytes.");
+        .def("write_spikes", writer([](PySimulation& s, const std::string& path) {
+                 s.recording().writeSpikes(s.simulation(), path);
+             }),
+             "path"_a, "Writes the table of zellnetz-batch --spikes (cycle,id,cell).")
+        .def("write_trace", writer([](PySimulation& s, const std::string& path) {
+                 s.recording().writeTrace(s.simulation(), s.network()->text(), path);
+             }),
+             "path"_a,
+             "Writes the table of zellnetz-batch --trace (cycle,id,cell,potential,refractoryLeft).")
+        .def("write_counts", writer([](PySimulation& s, const std::string& path) {
+                 s.recording().writeCounts(s.simulation(), path);
+             }),
+             "path"_a, "Writes the table of zellnetz-batch --counts over the cycles recorded.")
+        .def("write_state_dump",
+             writer([](PySimulation& s, const std::string& path) { s.writeStateDump(path); }),
+             "path"_a = Path("zustand.txt"),
+             "Writes the window's state dump: every cell and synapse, the same bytes.");
 }
 
 void bindSimulation(py::module_& module) {

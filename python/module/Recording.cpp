@@ -102,21 +102,23 @@ void Recording::cycleFinished(const Simulation& simulation, std::int32_t cycle) 
         raster_->cycleFinished(simulation, cycle);
 }
 
-void Recording::writeSpikes(Simulation& simulation, const std::string& path) const {
+void Recording::replaySpikes(batch::CycleObserver& table, const batch::CellIds& ids) const {
     require(request_.spikes, "spikes=True");
-    const batch::CellIds ids(simulation.network);
-    batch::SpikeCsv table(path, ids);
     for (const SpikeRecord& spike : spikes_)
         table.cellFired(spike.cycle, *ids.inListOrder()[static_cast<std::size_t>(spike.id)]);
+}
+
+void Recording::writeSpikes(Simulation& simulation, const std::string& path) const {
+    const batch::CellIds ids(simulation.network);
+    batch::SpikeCsv table(path, ids);
+    replaySpikes(table, ids);
     table.file().close();
 }
 
 void Recording::writeCounts(Simulation& simulation, const std::string& path) const {
-    require(request_.spikes, "spikes=True");
     const batch::CellIds ids(simulation.network);
     batch::CountsCsv table(path, ids);
-    for (const SpikeRecord& spike : spikes_)
-        table.cellFired(spike.cycle, *ids.inListOrder()[static_cast<std::size_t>(spike.id)]);
+    replaySpikes(table, ids);
     for (std::int64_t k = 0; k < cycles_; ++k)
         table.cycleFinished(simulation, 0);
     table.writeRows();

@@ -17,8 +17,9 @@ struct TZelle;
 }  // namespace zn
 
 namespace zn::batch {
+class CellIds;
 class RasterPlot;
-}
+}  // namespace zn::batch
 
 namespace zn::python {
 
@@ -77,6 +78,9 @@ class Recording : public batch::CycleObserver {
                    const std::vector<std::int32_t>& ids, const std::string& path) const;
 
   private:
+    // Tells the table of every firing recorded; throws when the firings were not asked for.
+    void replaySpikes(batch::CycleObserver& table, const batch::CellIds& ids) const;
+
     bool active_ = false;
     RecordRequest request_{false, {}, 1};
     std::vector<const TZelle*> tracedCells_;

@@ -30,8 +30,6 @@ def _have_pandas():
 
 
 def _cells(self):
-    import numpy
-
     columns = self._cell_columns()
     if _have_pandas():
         import pandas
@@ -47,42 +45,30 @@ def _cells(self):
         for key in _GIVEN_OR_MISSING:
             frame[key] = frame[key].astype("Int32").mask(frame[key] == -1)
         return frame
-    table = numpy.empty(
-        len(columns["id"]),
-        dtype=[
-            ("id", "i4"),
-            ("name", "U4"),
-            ("row", "i4"),
-            ("column", "i4"),
-            ("threshold", "f8"),
-            ("refractory", "i4"),
-        ],
+    return _structured(
+        columns,
+        [("id", "i4"), ("name", "U4"), ("row", "i4"), ("column", "i4"), ("threshold", "f8"),
+         ("refractory", "i4")],
     )
-    for key in table.dtype.names:
-        table[key] = columns[key]
-    return table
 
 
 def _synapses(self):
-    import numpy
-
     columns = self._synapse_columns()
     if _have_pandas():
         import pandas
 
         return pandas.DataFrame(columns)
-    table = numpy.empty(
-        len(columns["source"]),
-        dtype=[
-            ("source", "i4"),
-            ("target", "i4"),
-            ("w", "f8"),
-            ("d", "i4"),
-            ("i", "f8"),
-            ("m", "f8"),
-            ("l", "f8"),
-        ],
+    return _structured(
+        columns,
+        [("source", "i4"), ("target", "i4"), ("w", "f8"), ("d", "i4"), ("i", "f8"), ("m", "f8"),
+         ("l", "f8")],
     )
+
+
+def _structured(columns, dtype):
+    import numpy
+
+    table = numpy.empty(len(columns[dtype[0][0]]), dtype=dtype)
     for key in table.dtype.names:
         table[key] = columns[key]
     return table

@@ -57,9 +57,15 @@ def test_sigint_stops_a_run_after_a_whole_cycle(run, window):
         assert sim.picture().startswith(b"\x89PNG")
 
 
-def test_a_handler_that_does_not_raise_lets_the_run_go_on():
-    heard = []
-    previous = signal.signal(signal.SIGINT, lambda number, frame: heard.append(number))
+@pytest.mark.parametrize("handler, heard", [
+    pytest.param("count", [signal.SIGINT], id="a handler that does not raise"),
+    pytest.param(signal.SIG_IGN, [], id="an ignored signal"),
+])
+def test_a_signal_that_raises_nothing_lets_the_run_go_on(handler, heard):
+    got = []
+    if handler == "count":
+        handler = lambda number, frame: got.append(number)  # noqa: E731
+    previous = signal.signal(signal.SIGINT, handler)
     try:
         sim = zellnetz.Simulation(zellnetz.Network.builtin(), window=False)
         sender = interrupt_soon(delay=0.05)
@@ -67,7 +73,7 @@ def test_a_handler_that_does_not_raise_lets_the_run_go_on():
         sender.join()
     finally:
         signal.signal(signal.SIGINT, previous)
-    assert heard == [signal.SIGINT]
+    assert got == heard
     assert sim.cycle == 5_000_000
 
 
@@ -80,15 +86,3 @@ def test_the_handler_of_python_is_back_after_the_run():
     with pytest.raises(KeyboardInterrupt):
         time.sleep(5)
     sender.join()
-
-
-def test_an_ignored_sigint_ignores_a_run_too():
-    previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
-    try:
-        sim = zellnetz.Simulation(zellnetz.Network.builtin(), window=False)
-        sender = interrupt_soon(delay=0.05)
-        sim.run(5_000_000)
-        sender.join()
-    finally:
-        signal.signal(signal.SIGINT, previous)
-    assert sim.cycle == 5_000_000
