@@ -465,7 +465,8 @@ side by side (networks up to 131,072 cells); a copy of the moment beyond.)")
                std::int32_t traceEvery) {
                 if (traceEvery < 1)
                     throw py::value_error("trace_every: 1 or more");
-                RecordRequest request{spikes, tracedIds(s, traceCells), traceEvery};
+                RecordRequest request{spikes, !traceCells.is_none(), tracedIds(s, traceCells),
+                                      traceEvery};
                 held(s, [&] { s.record(std::move(request)); });
             },
             "spikes"_a = true, "trace_cells"_a = py::none(), "trace_every"_a = 1,

@@ -41,6 +41,7 @@ struct TraceRecord {
 // Which records a call of record() asks for.
 struct RecordRequest {
     bool spikes = true;
+    bool trace = false;
     std::vector<std::int32_t> traced;  // ids, in list order, each once
     std::int32_t traceEvery = 1;
 };
@@ -58,7 +59,7 @@ class Recording : public batch::CycleObserver {
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
 
     bool recordsSpikes() const { return request_.spikes; }
-    bool recordsTrace() const { return !request_.traced.empty(); }
+    bool recordsTrace() const { return request_.trace; }
     const RecordRequest& request() const { return request_; }
     const std::vector<SpikeRecord>& spikes() const { return spikes_; }
     const std::vector<TraceRecord>& trace() const { return trace_; }
@@ -82,7 +83,7 @@ class Recording : public batch::CycleObserver {
     void replaySpikes(batch::CycleObserver& table, const batch::CellIds& ids) const;
 
     bool active_ = false;
-    RecordRequest request_{false, {}, 1};
+    RecordRequest request_{false, false, {}, 1};
     std::vector<const TZelle*> tracedCells_;
     std::vector<SpikeRecord> spikes_;
     std::vector<TraceRecord> trace_;

@@ -303,6 +303,17 @@ def test_trace_cells_by_name_or_id(cells, ids):
     assert list(sim.trace["id"]) == ids
 
 
+def test_a_trace_of_no_cell_is_a_table_of_its_header_alone(tmp_path):
+    sim = zellnetz.Simulation(zellnetz.Network.from_text("<<<\n"))
+    sim.record(trace_cells="all")
+    sim.run(3)
+    sim.write_trace(tmp_path / "trace.csv")
+    sim.write_counts(tmp_path / "counts.csv")
+    assert (tmp_path / "trace.csv").read_text() == "cycle,id,cell,potential,refractoryLeft\n"
+    assert (tmp_path / "counts.csv").read_text() == "id,cell,firings,per1000cycles\n"
+    assert len(sim.potential) == 0 and sim.to_neo() == []
+
+
 def test_a_trace_every_k_cycles_holds_cycles_0_k_2k():
     sim = builtin(window=False)
     sim.record(trace_cells=["AA"], trace_every=7)
