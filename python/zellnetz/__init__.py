@@ -13,6 +13,8 @@ The classes are those of the compiled module zellnetz._zellnetz; this file adds 
 numpy, pandas or neo, each imported only when it is used.
 """
 
+import functools
+
 from ._zellnetz import Network, Schedule, Simulation, __version__
 
 __all__ = ["Network", "Schedule", "Simulation", "__version__"]
@@ -154,10 +156,9 @@ def _to_neo(self):
     ]
 
 
+@functools.cache
 def _cycle_unit(quantities):
-    known = getattr(quantities, "cycle", None)
-    if isinstance(known, quantities.UnitTime):
-        return known
+    """The unit "cycle", made once: quantities registers every unit it makes by its name."""
     return quantities.UnitTime("cycle", quantities.s, symbol="cycle")
 
 
