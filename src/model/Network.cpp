@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "model/RealBits.h"
-#include "model/Wrapping.h"
 
 namespace zn {
 
@@ -14,7 +13,7 @@ TZelle& Network::addCell(std::string_view name) {
     if (cellStore_.size() >= NameIndex::none)
         throw std::length_error("more cells than the name index can number");
     const auto made = static_cast<std::uint32_t>(cellStore_.size());
-    TZelle& cell = cellStore_.make(stateStore_.make());
+    TZelle& cell = cellStore_.make(states_.make());
     cell.setName(name);
     cell.next = cells;
     cells = &cell;
@@ -34,9 +33,7 @@ TSynapse& Network::addSynapse(TZelle& source) {
 
 void Network::setCountdown(TSynapse& synapse, std::int32_t value) {
     countPlaces();
-    countdowns_[synapse.place] = value;
-    if (value != 0 && targetPlaces_[synapse.place] != noTarget)
-        inFlight_[synapse.place / 64] |= std::uint64_t{1} << (synapse.place % 64);
+    spikes_.set(synapse.place, value);
 }
 
 void Network::setGaugeLevel(TSynapse& synapse, std::int32_t level) {
@@ -65,19 +62,17 @@ void Network::setKind(TZelle& cell, const CellKind& kind) {
 }
 
 void Network::sendSpikes(std::uint32_t place, bool shared) {
+    const std::uint32_t from = synapseStarts_[place];
+    const std::uint32_t to = synapseStarts_[place + 1];
     // A cell without a kind may still have its delays changed: they are read from its synapses.
-    const bool ownDelays = stateAt(place).kind == 0;
-    const std::uint32_t end = synapseStarts_[place + 1];
-    for (std::uint32_t synapse = synapseStarts_[place]; synapse < end; ++synapse) {
-        const std::int32_t d = ownDelays ? synapseOrder_[synapse]->d : delays_[synapse];
-        countdowns_[synapse] = wrappingAdd(d, 1);
-        if (targetPlaces_[synapse] == noTarget)
-            continue;
-        const std::uint64_t bit = std::uint64_t{1} << (synapse % 64);
-        if (shared)
-            __atomic_fetch_or(&inFlight_[synapse / 64], bit, __ATOMIC_RELAXED);
-        else
-            inFlight_[synapse / 64] |= bit;
+    if (stateAt(place).kind == 0) {
+        TSynapse* const* synapses = synapseOrder_.data();
+        spikes_.send(
+            from, to, [synapses](std::size_t k) { return synapses[k]->d; }, shared);
+    } else {
+        const std::int32_t* delays = delays_.data();
+        spikes_.send(
+            from, to, [delays](std::size_t k) { return delays[k]; }, shared);
     }
 }
 
@@ -88,34 +83,11 @@ void Network::clear() {
     byName_.clear();
     namesRepeat_ = false;
     synapseStore_.clear();
-    countdowns_.clear();
+    spikes_.clear();
     gaugeLevels_.clear();
     cellStore_.clear();
-    stateStore_.clear();
+    states_.clear();
     orderStale_ = true;
-}
-
-const std::vector<TZelle*>& Network::cellsInListOrder() {
-    countPlaces();
-    return cellOrder_;
-}
-
-const std::vector<TSynapse*>& Network::synapsesInListOrder() {
-    countPlaces();
-    return synapseOrder_;
-}
-
-void Network::countPlaces() {
-    if (orderStale_)
-        rebuildOrder();
-}
-
-void Network::wakeAtShared(std::uint32_t place) {
-    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-    if ((__atomic_load_n(&awake_[place / 64], __ATOMIC_RELAXED) & bit) == 0)
-        __atomic_fetch_or(&awake_[place / 64], bit, __ATOMIC_RELAXED);
-    if ((__atomic_load_n(&decaying_[place / 64], __ATOMIC_RELAXED) & bit) != 0)
-        __atomic_fetch_and(&decaying_[place / 64], ~bit, __ATOMIC_RELAXED);
 }
 
 void Network::rebuildOrder() {
@@ -124,22 +96,20 @@ void Network::rebuildOrder() {
     targetPlaces_.clear();
     synapseStarts_.clear();
     delays_.clear();
-    inFlight_.clear();
     cellOrder_.reserve(cellStore_.size());
     synapseOrder_.reserve(synapseStore_.size());
     targetPlaces_.reserve(synapseStore_.size());
     synapseStarts_.reserve(cellStore_.size() + 1);
     delays_.reserve(synapseStore_.size());
-    inFlight_.reserve(synapseStore_.size() / 64 + 1);
     for (TZelle* cell = cells; cell; cell = cell->next) {
         cell->place = static_cast<std::uint32_t>(cellOrder_.size());
         cellOrder_.push_back(cell);
     }
-    awake_.assign(cellOrder_.size() / 64 + 1, ~std::uint64_t{0});
-    decaying_.assign(awake_.size(), 0);
-    const std::vector<std::int32_t> oldCountdowns = std::exchange(countdowns_, {});
+    activeCells_.wakeAll(cellOrder_.size());
+    const std::vector<std::int32_t> oldCountdowns = spikes_.takeCountdowns();
     const std::vector<std::int32_t> oldGaugeLevels = std::exchange(gaugeLevels_, {});
-    countdowns_.reserve(synapseStore_.size());
+    std::vector<std::int32_t> countdowns;
+    countdowns.reserve(synapseStore_.size());
     if (!oldGaugeLevels.empty())
         gaugeLevels_.reserve(synapseStore_.size());
     const auto oldValue = [](const std::vector<std::int32_t>& values, std::uint32_t place) {
@@ -150,21 +120,17 @@ void Network::rebuildOrder() {
         for (TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
             const std::uint32_t oldPlace = synapse->place;
             synapse->place = static_cast<std::uint32_t>(synapseOrder_.size());
-            const std::int32_t countdown = oldValue(oldCountdowns, oldPlace);
-            countdowns_.push_back(countdown);
+            countdowns.push_back(oldValue(oldCountdowns, oldPlace));
             if (!oldGaugeLevels.empty())
                 gaugeLevels_.push_back(oldValue(oldGaugeLevels, oldPlace));
-            if (synapse->place % 64 == 0)
-                inFlight_.push_back(0);
-            const std::uint32_t target = synapse->target ? synapse->target->place : noTarget;
-            if (countdown != 0 && target != noTarget)
-                inFlight_.back() |= std::uint64_t{1} << (synapse->place % 64);
             synapseOrder_.push_back(synapse);
-            targetPlaces_.push_back(target);
+            targetPlaces_.push_back(synapse->target ? synapse->target->place
+                                                    : SpikesInFlight::noTarget);
             delays_.push_back(synapse->d);
         }
     }
     synapseStarts_.push_back(static_cast<std::uint32_t>(synapseOrder_.size()));
+    spikes_.setCountdowns(std::move(countdowns));
     orderStale_ = false;
 }
 

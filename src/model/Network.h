@@ -1,32 +1,21 @@
-// The network records: cells (TZelle) and their outgoing synapses (TSynapse) in singly linked
-// lists, newest first, and the Network that owns every record of one load.
+// The Network that owns every record of one load (model/Records.h), the kinds its cells share,
+// the flat orders built from its lists, and the stores of the cycle.
 #pragma once
 
-#include <algorithm>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "model/CellName.h"
+#include "model/ActiveCells.h"
+#include "model/CellStates.h"
 #include "model/NameIndex.h"
 #include "model/RecordArena.h"
+#include "model/Records.h"
+#include "model/SpikesInFlight.h"
 
 namespace zn {
-
-struct TSynapse;
-
-// What the cell update changes of every cell in every cycle, four cells to a cache line. The
-// network keeps these densely in a store of their own, so that a cycle over a large network
-// reads 16 bytes per cell and leaves the rest of each cell's record where it is.
-struct alignas(16) CellState {
-    double potential = 0.0;
-    std::int32_t refractoryLeft = 0;
-    // The cell's kind (0: none yet, the update then reads the cell's own record).
-    std::uint32_t kind = 0;
-};
 
 // What the update reads of a cell and never changes after a load, shared by the cells that
 // have all of it alike: most cells of a large network are of a handful of kinds.
@@ -42,82 +31,6 @@ struct CellKind {
     bool vFixed = false;
     // The cell's r, which setKind takes from the cell itself.
     std::int32_t r = -1;
-};
-
-// A field holding -1 (or -1.0) has been given by no description line. The fields that the cell
-// update changes in every cycle live in the cell's CellState; potential() and refractoryLeft()
-// reach them there, so everything else reads and writes them as the cell's own. The record keeps
-// the bytes of its name, and name() hands them out as a CellName.
-struct TZelle {
-    explicit TZelle(CellState& cellState) : stateAndNameSize_(reinterpret_cast<Word>(&cellState)) {}
-    TZelle(const TZelle&) = delete;
-    TZelle& operator=(const TZelle&) = delete;
-
-    CellState& state() { return *stateAddress(); }
-    const CellState& state() const { return *stateAddress(); }
-    double& potential() { return stateAddress()->potential; }
-    double potential() const { return stateAddress()->potential; }
-    std::int32_t& refractoryLeft() { return stateAddress()->refractoryLeft; }
-    std::int32_t refractoryLeft() const { return stateAddress()->refractoryLeft; }
-
-    CellName name() const {
-        return CellName(std::string_view(nameBytes_, stateAndNameSize_ & sizeBits));
-    }
-    // The first CellName::capacity bytes of the text; any after them are cut.
-    void setName(std::string_view text) {
-        const CellName kept(text);
-        std::copy_n(kept.data(), CellName::capacity, nameBytes_);
-        stateAndNameSize_ = (stateAndNameSize_ & ~sizeBits) | kept.size();
-    }
-
-    // What an arrival reads of its target comes first.
-    double v = -1.0;
-    double s = -1.0;
-    double a = -1.0;
-    double vRest = -1.0;
-    double g = -1.0;
-    double h = -1.0;
-    TZelle* next = nullptr;
-    TSynapse* synapses = nullptr;
-    std::int32_t row = -1;
-    std::int32_t column = -1;
-    std::int32_t r = -1;
-    std::int32_t gaugeLevel = 0;
-    // Not a description value: the cell's place in list order once the network has counted it.
-    std::uint32_t place = 0;
-
-  private:
-    // The address of the state and, in the low bits that its alignment leaves zero, the length
-    // of the name: a cell then fills 96 bytes, where a CellName of its own beside a pointer would
-    // take 104 with the padding, 6 MB more in a network of 730,000 cells.
-    using Word = std::uintptr_t;
-    static constexpr Word sizeBits = alignof(CellState) - 1;
-    static_assert(CellName::capacity <= sizeBits);
-    CellState* stateAddress() const {
-        return reinterpret_cast<CellState*>(stateAndNameSize_ & ~sizeBits);
-    }
-
-    char nameBytes_[CellName::capacity] = {};
-    Word stateAndNameSize_;
-};
-static_assert(sizeof(TZelle) <= 96, "a cell's record grew past 96 bytes");
-
-// A synapse's countdown and gauge level are kept by the network (Network::countdown and
-// Network::gaugeLevel), densely in list order, so that the transmission walks 4 bytes per spike
-// in flight instead of a record each.
-struct TSynapse {
-    TSynapse* next = nullptr;
-    TZelle* target = nullptr;  // empty when the description named a missing cell
-    double w = -1.0;
-    double w0 = -1.0;
-    double i = -1.0;
-    double m = -1.0;
-    double l = -1.0;
-    std::int32_t d = -1;
-    // Not a description value: the synapse's place in list order once the network has counted
-    // it (four billion synapses would not fit in memory), unplaced before.
-    static constexpr std::uint32_t unplaced = UINT32_MAX;
-    std::uint32_t place = unplaced;
 };
 
 // Owns the records of one load; dropping it frees them all at once, never recursively.
@@ -155,45 +68,33 @@ class Network {
     // Every cell, and every synapse of every cell, in list order: flattened so that a pass over
     // all of them does not wait on each `next` in turn, and each record told its place. Rebuilt
     // (the only allocation) after the lists changed.
-    const std::vector<TZelle*>& cellsInListOrder();
-    const std::vector<TSynapse*>& synapsesInListOrder();
+    const std::vector<TZelle*>& cellsInListOrder() {
+        countPlaces();
+        return cellOrder_;
+    }
+    const std::vector<TSynapse*>& synapsesInListOrder() {
+        countPlaces();
+        return synapseOrder_;
+    }
     // Brings the orders up to date now, before a pass that must not change them (one split
     // over several threads).
-    void countPlaces();
+    void countPlaces() {
+        if (orderStale_)
+            rebuildOrder();
+    }
 
-    // The cells whose update may change anything are kept as one bit per place in list order:
-    // a cell whose update would leave it exactly as it is rests, and the cycle passes over it,
-    // until something sets its potential or refractory count again and wakes it. Of the cells
-    // that do not rest, those whose next update is a decay alone (of the potential by a, the
-    // cell below its threshold, past its refractory period, v and weights fixed) may be kept
-    // apart as decaying: most cells of a large network are, and they are walked without
-    // the checks and branches of a full update. Every cell is awake once the order is rebuilt.
-    // wake does nothing while the order is stale; wakeAt and wakeAtShared need it up to date,
-    // the latter for passes on several threads at once. A woken cell is awake, not decaying.
+    // The cells whose update may change anything, walked by the cell update: every cell is
+    // awake once the order is rebuilt, which activeCells() does first where it is stale.
+    ActiveCells& activeCells() {
+        countPlaces();
+        return activeCells_;
+    }
+    // Wakes the cell; nothing while the order is stale, since a new one wakes every cell.
     void wake(const TZelle& cell) {
         if (!orderStale_)
-            wakeAt(cell.place);
+            activeCells_.wakeAt(cell.place);
     }
-    void wakeAt(std::uint32_t place) {
-        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-        awake_[place / 64] |= bit;
-        decaying_[place / 64] &= ~bit;
-    }
-    void wakeAtShared(std::uint32_t place);
-    // What a cell is after its update: what its next update must be.
-    enum class Next : std::uint8_t { update, decay, rest };
-    // Calls update(state, place) for the awake cells at places from .. to - 1 of list order,
-    // in that order, and decay(state, place) for the decaying ones among them, walking their
-    // states in place; each says what the cell's next update is. A cell made decaying (or
-    // awake) is visited as such from the next walk on. With shared, walks over places that do
-    // not overlap may run at the same time. The orders must be up to date.
-    template <typename Update, typename Decay>
-    void visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
-                          Decay decay);
-    CellState& stateAt(std::size_t place) {
-        const std::size_t made = stateStore_.size() - 1 - place;
-        return stateStore_.block(made / perBlock)[made % perBlock];
-    }
+    CellState& stateAt(std::size_t place) { return states_.at(place); }
     // Gives the cell its kind after a load, with the cell's own r: the cycle then reads s, a, r
     // and the two flags from the kind, and the delays of the cell's synapses from the network's
     // own copy. None of them may change any more.
@@ -202,12 +103,10 @@ class Network {
     const std::vector<CellKind>& kinds() const { return kinds_; }
     const CellKind& kindOf(const TZelle& cell) const { return kinds_[cell.state().kind]; }
 
-    // A synapse's countdown: 0 while it carries no spike, else the cycles until its spike
-    // arrives (it arrives when the countdown is 1). 0 for a synapse not yet placed.
+    // The synapse's countdown (see SpikesInFlight); 0 for a synapse not yet placed.
     std::int32_t countdown(const TSynapse& synapse) const {
-        return synapse.place < countdowns_.size() ? countdowns_[synapse.place] : 0;
+        return spikes_.countdown(synapse.place);
     }
-    // Sets it; a countdown not 0 makes the synapse one that may carry a spike.
     void setCountdown(TSynapse& synapse, std::int32_t value);
     // Sends a spike down each synapse of the cell at the place, which may then carry it: its
     // countdown becomes d + 1, and a spike still in flight is replaced. A cell with a kind
@@ -220,39 +119,18 @@ class Network {
     }
     void setGaugeLevel(TSynapse& synapse, std::int32_t level);
 
-    // The place of each synapse's target in list order; noTarget for a missing one.
-    static constexpr std::uint32_t noTarget = UINT32_MAX;
+    // The place of each synapse's target in list order; SpikesInFlight::noTarget for a
+    // missing one.
     const std::vector<std::uint32_t>& targetPlaces() const { return targetPlaces_; }
-
-    // The synapses that may carry a spike are kept as one bit per place in list order, so that
-    // the transmission passes over idle synapses 64 at a time. The bits are read from the
-    // countdowns when the order is rebuilt; after that, each countdown set and each spike sent
-    // joins them. A synapse without a target never carries a spike anywhere: its countdown
-    // stays as it was set, and it has no bit.
-    std::size_t inFlightWords() {
-        if (orderStale_)
-            rebuildOrder();
-        return inFlight_.size();
+    // The countdowns of the synapses and the spikes they carry, visited by the transmission;
+    // spikesInFlight() brings the orders up to date first where they are stale.
+    SpikesInFlight& spikesInFlight() {
+        countPlaces();
+        return spikes_;
     }
-    // Calls visit(countdown, place) for each synapse with a target whose countdown is not 0,
-    // in list order, with its countdown to change; a synapse whose countdown visit leaves at 0
-    // is idle from then on. synapsesInListOrder()[place] is the synapse, for a spike that
-    // arrives.
-    template <typename Visit>
-    void visitSpikesInFlight(Visit visit) {
-        visitSpikesInFlight(0, inFlightWords(), inFlightPlaces_, visit);
-    }
-    // The same over the places of words from .. to - 1 only, with its own room for the places
-    // it gathers: passes over words that do not overlap may run at the same time.
-    template <typename Visit>
-    void visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
-                             std::vector<std::size_t>& places, Visit visit);
 
   private:
-    // The cells' states in order of making, which is list order backwards (every new cell goes
-    // to the front), in blocks of one large page each.
-    RecordArena<CellState, largePageBytes / sizeof(CellState)> stateStore_;
-    static constexpr std::size_t perBlock = decltype(stateStore_)::blockCapacity;
+    CellStates states_;
     RecordArena<TZelle> cellStore_;
     RecordArena<TSynapse> synapseStore_;
     // The newest cell of each name, which is the first in list order.
@@ -287,117 +165,12 @@ class Network {
     // Each synapse's d by place, as it was when the order was built or its cell given its
     // kind: read for the cells with a kind only.
     std::vector<std::int32_t> delays_;
-    // By place in list order; a new order takes each synapse's values from its old place.
-    // Networks that are never drawn keep no gauge levels.
-    std::vector<std::int32_t> countdowns_;
+    // By place in list order, as the countdowns are; a new order takes each synapse's values
+    // from its old place. Networks that are never drawn keep no gauge levels.
     std::vector<std::int32_t> gaugeLevels_;
-    std::vector<std::uint64_t> inFlight_;      // bit k of word w: place 64 w + k may carry a spike
-    std::vector<std::size_t> inFlightPlaces_;  // the set bits of one visit, in list order
-    std::vector<std::uint64_t> awake_;         // bit k of word w: the cell at 64 w + k is awake
-    std::vector<std::uint64_t> decaying_;      // ... is decaying (never both)
+    ActiveCells activeCells_{states_};
+    SpikesInFlight spikes_{synapseOrder_, targetPlaces_, states_};
     bool orderStale_ = true;
 };
-
-template <typename Update, typename Decay>
-void Network::visitAwakeStates(std::size_t from, std::size_t to, bool shared, Update update,
-                               Decay decay) {
-    const auto load = [shared](const std::uint64_t& word) {
-        return shared ? __atomic_load_n(&word, __ATOMIC_RELAXED) : word;
-    };
-    // Bits of one's own places only: the other bits of a word at the end of a walk may belong
-    // to a walk on another thread.
-    const auto change = [shared](std::uint64_t& word, std::uint64_t off, std::uint64_t on) {
-        if (shared) {
-            if (off != 0)
-                __atomic_fetch_and(&word, ~off, __ATOMIC_RELAXED);
-            if (on != 0)
-                __atomic_fetch_or(&word, on, __ATOMIC_RELAXED);
-        } else {
-            word = (word & ~off) | on;
-        }
-    };
-    for (std::size_t word = from / 64; word * 64 < to; ++word) {
-        const std::size_t low = word * 64;
-        std::uint64_t mine = ~std::uint64_t{0};
-        if (from > low)
-            mine &= ~std::uint64_t{0} << (from - low);
-        if (to - low < 64)
-            mine &= (std::uint64_t{1} << (to - low)) - 1;
-        // Both sets as they were before the word's first visit: a cell moved from one to the
-        // other is not visited again in this walk.
-        std::uint64_t updating = load(awake_[word]) & mine;
-        std::uint64_t decaying = load(decaying_[word]) & mine;
-        if ((updating | decaying) == 0)
-            continue;
-        // The 64 states of a word lie side by side, backwards, unless a block ends among them.
-        const bool together = (stateStore_.size() - 1 - low) % perBlock >= 63;
-        CellState* const top = together ? &stateAt(low) : nullptr;
-        const auto stateOf = [&](std::size_t k) -> CellState& {
-            return together ? *(top - k) : stateAt(low + k);
-        };
-        // The cells of one set leave it unless their next update is as before; those whose
-        // next update is the other set's join that.
-        const auto walk = [&](std::uint64_t bits, auto& visit, Next stay, Next other,
-                              std::uint64_t& leave, std::uint64_t& join) {
-            for (; bits != 0; bits &= bits - 1) {
-                const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
-                const Next next = visit(stateOf(k), low + k);
-                if (next != stay)
-                    leave |= std::uint64_t{1} << k;
-                if (next == other)
-                    join |= std::uint64_t{1} << k;
-            }
-        };
-        std::uint64_t leaveAwake = 0, toDecaying = 0, leaveDecaying = 0, toAwake = 0;
-        walk(updating, update, Next::update, Next::decay, leaveAwake, toDecaying);
-        walk(decaying, decay, Next::decay, Next::update, leaveDecaying, toAwake);
-        if ((leaveAwake | toAwake) != 0)
-            change(awake_[word], leaveAwake, toAwake);
-        if ((leaveDecaying | toDecaying) != 0)
-            change(decaying_[word], leaveDecaying, toDecaying);
-    }
-}
-
-template <typename Visit>
-void Network::visitSpikesInFlight(std::size_t fromWord, std::size_t toWord,
-                                  std::vector<std::size_t>& places, Visit visit) {
-    places.clear();
-    for (std::size_t word = fromWord; word < toWord; ++word) {
-        for (std::uint64_t bits = inFlight_[word]; bits != 0; bits &= bits - 1)
-            places.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-    }
-    // In a large network the synapses with spikes and their targets lie anywhere in memory:
-    // the countdown, and for an arriving spike (countdown 1) the target's place and the entry
-    // in the order, then the synapse and the target's state, then the target's record (named
-    // by the synapse), are asked for in turn some way ahead of the visit, each once the one
-    // before it has had time to arrive.
-    constexpr std::size_t countdownAhead = 64;
-    constexpr std::size_t entryAhead = 48;
-    constexpr std::size_t synapseAhead = 24;
-    constexpr std::size_t targetAhead = 8;
-    const std::size_t count = places.size();
-    std::int32_t* const countdowns = countdowns_.data();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + countdownAhead < count)
-            __builtin_prefetch(&countdowns[places[k + countdownAhead]], 1);
-        if (k + entryAhead < count && countdowns[places[k + entryAhead]] == 1) {
-            __builtin_prefetch(&synapseOrder_[places[k + entryAhead]]);
-            __builtin_prefetch(&targetPlaces_[places[k + entryAhead]]);
-        }
-        if (k + synapseAhead < count && countdowns[places[k + synapseAhead]] == 1) {
-            const std::size_t soon = places[k + synapseAhead];
-            __builtin_prefetch(synapseOrder_[soon], 1);
-            __builtin_prefetch(&stateAt(targetPlaces_[soon]), 1);
-        }
-        if (k + targetAhead < count && countdowns[places[k + targetAhead]] == 1)
-            __builtin_prefetch(synapseOrder_[places[k + targetAhead]]->target);
-        const std::size_t place = places[k];
-        std::int32_t& countdown = countdowns[place];
-        if (countdown != 0)
-            visit(countdown, place);
-        if (countdown == 0)
-            inFlight_[place / 64] &= ~(std::uint64_t{1} << (place % 64));
-    }
-}
 
 }  // namespace zn

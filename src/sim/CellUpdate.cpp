@@ -2,6 +2,7 @@
 // value and the weight modulation, one cell with all its synapses after the other.
 #include "model/RealBits.h"
 #include "sim/CycleSteps.h"
+#include "sim/CycleVisits.h"
 #include "sim/ParallelCycle.h"
 #include "sim/Simulation.h"
 
@@ -13,14 +14,29 @@ bool sameBits(double x, double y) {
     return realBits(x) == realBits(y);
 }
 
-// Reads the target's v as it stands now: already updated for cells earlier in the list.
-void modulateWeights(TZelle& cell) {
-    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
-        const TZelle* target = synapse->target;
-        if (target)
-            steps::modulate(*synapse, target->v, target->h);
+// The one-thread update's reactions: the hooks at once, in list order, and each cell's weights
+// right after its own steps, with each target's v as it stands then (already updated for the
+// cells earlier in the list).
+class AtOnce {
+  public:
+    AtOnce(Network& network, SimulationHooks& hooks)
+        : network_(network), cells_(network.cellsInListOrder().data()), hooks_(hooks) {}
+
+    void keepV(std::size_t) {}
+    void fired(TZelle& cell, std::size_t place) {
+        network_.sendSpikes(static_cast<std::uint32_t>(place), false);
+        hooks_.cellFired(cell);
     }
-}
+    void ended(TZelle& cell, std::size_t) { hooks_.drawRefractoryEnd(cell); }
+    void modulating(std::size_t place) {
+        steps::modulateWeights(*cells_[place], [](const TZelle& target) { return target.v; });
+    }
+
+  private:
+    Network& network_;
+    TZelle* const* cells_;
+    SimulationHooks& hooks_;
+};
 
 }  // namespace
 
@@ -52,26 +68,9 @@ void Simulation::updateCells() {
     // The states lie densely in memory: the record of a cell is needed only when it fires,
     // ends its refractory period, relaxes its v or modulates its weights. Resting cells, most
     // of a large network, are passed over.
-    TZelle* const* cells = network.cellsInListOrder().data();
-    const CellKind* kinds = network.kinds().data();
-    network.visitAwakeStates(
-        0, network.cellCount(), false,
-        [&](CellState& state, std::size_t place) {
-            const CellKind& kind = kinds[state.kind];
-            if (steps::onlyDecays(state, kind))
-                return steps::decay(state, kind);
-            steps::updateCell(
-                state, kind, cells, place,
-                [&](TZelle& cell) {
-                    network.sendSpikes(static_cast<std::uint32_t>(place), false);
-                    hooks_.cellFired(cell);
-                },
-                [&](TZelle& cell) { hooks_.drawRefractoryEnd(cell); });
-            if (!kind.weightsFixed)
-                modulateWeights(*cells[place]);
-            return steps::nextUpdate(state, kind);
-        },
-        steps::DecayVisit{kinds});
+    network.activeCells().visitAwakeStates(0, network.cellCount(), false,
+                                           steps::CellVisit(network, AtOnce(network, hooks_)),
+                                           steps::DecayVisit{network.kinds().data()});
 }
 
 }  // namespace zn

@@ -4,7 +4,6 @@
 
 #include "model/Network.h"
 #include "model/RealBits.h"
-#include "model/Wrapping.h"
 
 namespace zn::steps {
 
@@ -72,33 +71,26 @@ inline bool onlyDecays(const CellState& state, const CellKind& kind) {
 // update once the potential has reached the threshold (where a is above 1), else a decay, or
 // rest once the decay gives back the very same bits. Only an arrival or a stimulus changes a
 // resting cell.
-inline Network::Next afterDecay(const CellState& state, const CellKind& kind) {
+inline ActiveCells::Next afterDecay(const CellState& state, const CellKind& kind) {
     if (state.potential >= kind.s)
-        return Network::Next::update;
-    return realBits(state.potential * kind.a) == realBits(state.potential) ? Network::Next::rest
-                                                                           : Network::Next::decay;
+        return ActiveCells::Next::update;
+    return realBits(state.potential * kind.a) == realBits(state.potential)
+               ? ActiveCells::Next::rest
+               : ActiveCells::Next::decay;
 }
 
 // What a cell's next update is, as its state stands after a full update.
-inline Network::Next nextUpdate(const CellState& state, const CellKind& kind) {
+inline ActiveCells::Next nextUpdate(const CellState& state, const CellKind& kind) {
     if (kind.vFixed && kind.weightsFixed && state.refractoryLeft == 0)
         return afterDecay(state, kind);
-    return Network::Next::update;
+    return ActiveCells::Next::update;
 }
 
 // The update of a cell that only decays.
-inline Network::Next decay(CellState& state, const CellKind& kind) {
+inline ActiveCells::Next decay(CellState& state, const CellKind& kind) {
     state.potential = state.potential * kind.a;
     return afterDecay(state, kind);
 }
-
-// The visit of a decaying cell in a walk over the awake states, with the network's kinds.
-struct DecayVisit {
-    const CellKind* kinds;
-    Network::Next operator()(CellState& state, std::size_t) const {
-        return decay(state, kinds[state.kind]);
-    }
-};
 
 // One synapse's weight modulation, with the target's v as the cell update has left it so far.
 inline void modulate(TSynapse& synapse, double targetV, double targetH) {
@@ -106,6 +98,17 @@ inline void modulate(TSynapse& synapse, double targetV, double targetH) {
         synapse.w = synapse.w * synapse.i;
     } else {
         synapse.w = ((1 - targetV) + synapse.i * targetV) * synapse.w;
+    }
+}
+
+// The weight modulation of each synapse of the cell with a target, with the target's v as
+// targetV(target) gives it.
+template <typename TargetV>
+inline void modulateWeights(TZelle& cell, TargetV targetV) {
+    for (TSynapse* synapse = cell.synapses; synapse; synapse = synapse->next) {
+        const TZelle* target = synapse->target;
+        if (target)
+            modulate(*synapse, targetV(*target), target->h);
     }
 }
 

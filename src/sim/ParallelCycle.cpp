@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "sim/CycleSteps.h"
+#include "sim/CycleVisits.h"
 #include "sim/Simulation.h"
 
 namespace zn {
@@ -26,40 +27,47 @@ std::size_t ParallelCycle::partOfCell(std::uint32_t place) const {
     return static_cast<std::size_t>(std::upper_bound(first, last, std::size_t{place}) - first);
 }
 
+// The split update's reactions in one part: each cell's v from before the cycle kept, spikes
+// sent at once, the hook calls and the cells whose weights may change written down.
+class ParallelCycle::Recorded {
+  public:
+    Recorded(Network& network, double* oldV, Part& part)
+        : network_(network), cells_(network.cellsInListOrder().data()), oldV_(oldV), part_(part) {}
+
+    void keepV(std::size_t place) { oldV_[place] = cells_[place]->v; }
+    void fired(TZelle&, std::size_t place) {
+        network_.sendSpikes(static_cast<std::uint32_t>(place), true);
+        part_.events.push_back({static_cast<std::uint32_t>(place), true});
+    }
+    void ended(TZelle&, std::size_t place) {
+        part_.events.push_back({static_cast<std::uint32_t>(place), false});
+    }
+    void modulating(std::size_t place) {
+        part_.modulating.push_back(static_cast<std::uint32_t>(place));
+    }
+
+  private:
+    Network& network_;
+    TZelle* const* cells_;
+    double* oldV_;
+    Part& part_;
+};
+
 // The first pass keeps each cell's v from before the cycle; the second reads a target's v as
 // the one-thread update would have found it (new up to the cell itself, old after it). The
 // hooks are called in list order between the passes.
 void ParallelCycle::updateCells(Simulation& simulation) {
     Network& network = simulation.network;
     TZelle* const* cells = network.cellsInListOrder().data();
-    const CellKind* kinds = network.kinds().data();
+    ActiveCells& active = network.activeCells();
     prepare(network.cellCount());
     pool_.run([&](std::size_t p) {
         Part& part = parts_[p];
         part.events.clear();
         part.modulating.clear();
-        const auto update = [&](CellState& state, std::size_t place) {
-            const CellKind& kind = kinds[state.kind];
-            if (steps::onlyDecays(state, kind))
-                return steps::decay(state, kind);
-            const auto at = static_cast<std::uint32_t>(place);
-            if (!kind.vFixed)
-                oldV_[place] = cells[place]->v;
-            steps::updateCell(
-                state, kind, cells, place,
-                [&](TZelle&) {
-                    network.sendSpikes(at, true);
-                    part.events.push_back({at, true});
-                },
-                [&](TZelle&) {
-                    part.events.push_back({at, false});
-                });
-            if (!kind.weightsFixed)
-                part.modulating.push_back(at);
-            return steps::nextUpdate(state, kind);
-        };
-        network.visitAwakeStates(starts_[p], starts_[p + 1], true, update,
-                                 steps::DecayVisit{kinds});
+        active.visitAwakeStates(starts_[p], starts_[p + 1], true,
+                                steps::CellVisit(network, Recorded(network, oldV_.data(), part)),
+                                steps::DecayVisit{network.kinds().data()});
     });
 
     bool anyModulating = false;
@@ -83,14 +91,10 @@ void ParallelCycle::updateCells(Simulation& simulation) {
         return;
     pool_.run([&](std::size_t p) {
         for (const std::uint32_t place : parts_[p].modulating) {
-            for (TSynapse* synapse = cells[place]->synapses; synapse; synapse = synapse->next) {
-                const TZelle* target = synapse->target;
-                if (!target)
-                    continue;
-                const bool updated = target->place <= place || network.kindOf(*target).vFixed;
-                const double v = updated ? target->v : oldV_[target->place];
-                steps::modulate(*synapse, v, target->h);
-            }
+            steps::modulateWeights(*cells[place], [&](const TZelle& target) {
+                const bool updated = target.place <= place || network.kindOf(target).vFixed;
+                return updated ? target.v : oldV_[target.place];
+            });
         }
     });
 }
@@ -99,27 +103,26 @@ void ParallelCycle::updateCells(Simulation& simulation) {
 // target are added in list order.
 void ParallelCycle::transmitSpikes(Simulation& simulation) {
     Network& network = simulation.network;
+    SpikesInFlight& spikes = network.spikesInFlight();
+    ActiveCells& active = network.activeCells();
     prepare(network.cellCount());
     const std::size_t count = pool_.parts();
-    const std::size_t words = network.inFlightWords();
+    const std::size_t words = spikes.words();
     const auto firstWord = [&](std::size_t part) { return words * part / count; };
-    const std::vector<std::uint32_t>& targets = network.targetPlaces();
-    TSynapse* const* synapses = network.synapsesInListOrder().data();
     const std::int32_t percent = simulation.settings.transmitPercent;
-    const bool everyDrawPasses = percent >= steps::drawRange - 1;
 
     // Where every draw passes they are only counted; otherwise each run first counts the draws
     // it will make, and the counts before it tell it where its draws begin.
     std::vector<std::uint64_t> firstDraw(count, 0);
-    if (!everyDrawPasses) {
+    if (!steps::everyDrawPasses(percent)) {
         pool_.run([&](std::size_t p) {
             Part& part = parts_[p];
             part.draws = 0;
-            network.visitSpikesInFlight(firstWord(p), firstWord(p + 1), part.places,
-                                        [&](const std::int32_t& countdown, std::size_t) {
-                                            if (countdown != 1)
-                                                ++part.draws;
-                                        });
+            spikes.visit(firstWord(p), firstWord(p + 1), part.places,
+                         [&](const std::int32_t& countdown, std::size_t) {
+                             if (!steps::arrives(countdown))
+                                 ++part.draws;
+                         });
         });
         for (std::size_t p = 1; p < count; ++p)
             firstDraw[p] = firstDraw[p - 1] + parts_[p - 1].draws;
@@ -129,26 +132,17 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
         Part& part = parts_[p];
         for (Bucket& bucket : part.arrivals)
             bucket.arrivals.clear();
-        Random random = simulation.random;
-        random.skip(firstDraw[p]);
-        std::uint64_t draws = 0;
-        network.visitSpikesInFlight(
+        Random first = simulation.random;
+        first.skip(firstDraw[p]);
+        steps::Draws draws(first, percent);
+        spikes.visit(
             firstWord(p), firstWord(p + 1), part.places,
-            [&](std::int32_t& countdown, std::size_t place) {
-                if (countdown == 1) {
-                    countdown = 0;
-                    const std::uint32_t target = targets[place];
-                    TSynapse& synapse = *synapses[place];
-                    if (steps::arrive(synapse, network.stateAt(target), synapse.target->v))
-                        part.arrivals[partOfCell(target)].arrivals.push_back(
-                            {target, synapse.w, synapse.target->s});
-                    return;
-                }
-                ++draws;
-                if (everyDrawPasses || random.next(steps::drawRange) <= percent)
-                    countdown = wrappingSub(countdown, 1);
-            });
-        part.draws = draws;
+            steps::SpikeVisit(network, draws,
+                              [&](std::uint32_t target, CellState&, const TSynapse& synapse) {
+                                  part.arrivals[partOfCell(target)].arrivals.push_back(
+                                      {target, synapse.w, synapse.target->s});
+                              }));
+        part.draws = draws.count();
     });
     std::uint64_t draws = 0;
     for (const Part& part : parts_)
@@ -158,11 +152,9 @@ void ParallelCycle::transmitSpikes(Simulation& simulation) {
     // Each run of targets takes the arrivals at its cells from every run of synapses in turn.
     pool_.run([&](std::size_t j) {
         for (const Part& part : parts_) {
-            for (const Arrival& arrival : part.arrivals[j].arrivals) {
-                steps::addToPotential(network.stateAt(arrival.target), arrival.threshold,
-                                      arrival.weight);
-                network.wakeAtShared(arrival.target);
-            }
+            for (const Arrival& arrival : part.arrivals[j].arrivals)
+                steps::addArrival(active, network.stateAt(arrival.target), arrival.target,
+                                  arrival.threshold, arrival.weight, true);
         }
     });
 }

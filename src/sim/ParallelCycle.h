@@ -47,9 +47,8 @@ class ParallelCycle {
         std::vector<Bucket> arrivals;           // by the part that owns the target
         std::uint64_t draws = 0;
     };
+    class Recorded;
 
-    // The first place of each part's run of cells, and the end.
-    std::size_t cellStart(std::size_t part, std::size_t cells) const;
     std::size_t partOfCell(std::uint32_t place) const;
     void prepare(std::size_t cells);
 

@@ -57,9 +57,9 @@ TEST(Network, TheFlatSynapseOrderFollowsTheListsAndTheirChanges) {
 }
 
 // For walks where no cell is decaying.
-Network::Next neverDecaying(CellState&, std::size_t place) {
+ActiveCells::Next neverDecaying(CellState&, std::size_t place) {
     ADD_FAILURE() << "place " << place << " is decaying";
-    return Network::Next::decay;
+    return ActiveCells::Next::decay;
 }
 
 TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
@@ -72,11 +72,11 @@ TEST(Network, ACellsUpdateFieldsAreItsStateInTheDenseStore) {
     EXPECT_EQ(&network.stateAt(0), &b.state());
     EXPECT_EQ(&network.stateAt(1), &a.state());
     std::vector<std::pair<CellState*, std::size_t>> visited;
-    network.visitAwakeStates(
+    network.activeCells().visitAwakeStates(
         0, 2, false,
         [&](CellState& state, std::size_t place) {
             visited.emplace_back(&state, place);
-            return Network::Next::update;
+            return ActiveCells::Next::update;
         },
         neverDecaying);
     EXPECT_EQ(visited,
@@ -161,13 +161,13 @@ TEST(Network, StatesAreWalkedInListOrderAcrossTheirBlocks) {
          {std::pair{0ul, count}, std::pair{4463ul, 4466ul}, std::pair{count - 1, count},
           std::pair{10ul, 10ul}, std::pair{8900ul, 8960ul}, std::pair{8927ul, 8928ul}}) {
         std::size_t expected = from;
-        network.visitAwakeStates(
+        network.activeCells().visitAwakeStates(
             from, to, false,
             [&](CellState& state, std::size_t place) {
                 EXPECT_EQ(place, expected);
                 EXPECT_EQ(state.potential, static_cast<double>(count - 1 - place));
                 ++expected;
-                return Network::Next::update;
+                return ActiveCells::Next::update;
             },
             neverDecaying);
         EXPECT_EQ(expected, to);
@@ -183,14 +183,14 @@ TEST(Network, RestingCellsArePassedOverUntilWoken) {
     network.countPlaces();
     const auto visited = [&](std::size_t from, std::size_t to, std::vector<std::size_t> resting) {
         std::vector<std::size_t> places;
-        network.visitAwakeStates(
+        network.activeCells().visitAwakeStates(
             from, to, false,
             [&](CellState& state, std::size_t place) {
                 EXPECT_EQ(&state, &network.stateAt(place));
                 places.push_back(place);
                 const bool rests =
                     std::find(resting.begin(), resting.end(), place) != resting.end();
-                return rests ? Network::Next::rest : Network::Next::update;
+                return rests ? ActiveCells::Next::rest : ActiveCells::Next::update;
             },
             neverDecaying);
         return places;
@@ -203,7 +203,7 @@ TEST(Network, RestingCellsArePassedOverUntilWoken) {
     EXPECT_EQ(visited(0, 130, resting), all);
     EXPECT_EQ(visited(0, 130, {}), (std::vector<std::size_t>{62, 65, 129}));
     EXPECT_EQ(visited(63, 129, {}), (std::vector<std::size_t>{65}));
-    network.wakeAt(0);
+    network.activeCells().wakeAt(0);
     network.wake(*network.cellsInListOrder()[64]);
     EXPECT_EQ(visited(0, 130, {}), (std::vector<std::size_t>{0, 62, 64, 65, 129}));
     network.addCell("");  // a new order wakes every cell
@@ -229,24 +229,24 @@ TEST(Network, DecayingCellsAreWalkedApartUntilWoken) {
         const auto listed = [](const std::vector<std::size_t>& places, std::size_t place) {
             return std::find(places.begin(), places.end(), place) != places.end();
         };
-        const auto next = [&](std::size_t place, Network::Next otherwise) {
+        const auto next = [&](std::size_t place, ActiveCells::Next otherwise) {
             if (listed(toRest, place))
-                return Network::Next::rest;
+                return ActiveCells::Next::rest;
             if (listed(toDecay, place))
-                return Network::Next::decay;
+                return ActiveCells::Next::decay;
             if (listed(toUpdate, place))
-                return Network::Next::update;
+                return ActiveCells::Next::update;
             return otherwise;
         };
-        network.visitAwakeStates(
+        network.activeCells().visitAwakeStates(
             from, to, true,
             [&](CellState&, std::size_t place) {
                 seen.updated.push_back(place);
-                return next(place, Network::Next::rest);
+                return next(place, ActiveCells::Next::rest);
             },
             [&](CellState&, std::size_t place) {
                 seen.decayed.push_back(place);
-                return next(place, Network::Next::decay);
+                return next(place, ActiveCells::Next::decay);
             });
         return seen;
     };
@@ -266,8 +266,8 @@ TEST(Network, DecayingCellsAreWalkedApartUntilWoken) {
     EXPECT_EQ(seen.updated, Places{64});
     EXPECT_EQ(seen.decayed, (Places{3, 129}));
     // Woken: 3 from decaying, 63 from rest; 129 stays decaying.
-    network.wakeAt(3);
-    network.wakeAtShared(63);
+    network.activeCells().wakeAt(3);
+    network.activeCells().wakeAtShared(63);
     seen = walk(0, 130, {}, {}, {});
     EXPECT_EQ(seen.updated, (Places{3, 63}));
     EXPECT_EQ(seen.decayed, Places{129});
@@ -289,7 +289,7 @@ class SpikesInFlight : public ::testing::Test {
 
     std::vector<std::size_t> visited() {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight(
+        network.spikesInFlight().visit(
             [&](std::int32_t&, std::size_t place) { places.push_back(place); });
         return places;
     }
@@ -325,7 +325,7 @@ TEST_F(SpikesInFlight, SentSpikesJoinAndSpentOnesLeave) {
         network.setCountdown(*order[place], 3);
     EXPECT_EQ(visited(), (std::vector<std::size_t>{0, 63, 64, 129}));
     // A visit that spends a spike takes its synapse out; one sent again comes back.
-    network.visitSpikesInFlight([](std::int32_t& countdown, std::size_t place) {
+    network.spikesInFlight().visit([](std::int32_t& countdown, std::size_t place) {
         if (place == 63 || place == 129)
             countdown = 0;
     });
@@ -373,7 +373,7 @@ TEST(Network, AFiringSendsASpikeDownEachOfItsCellsSynapses) {
     };
     const auto visited = [&](bool spend) {
         std::vector<std::size_t> places;
-        network.visitSpikesInFlight([&](std::int32_t& countdown, std::size_t place) {
+        network.spikesInFlight().visit([&](std::int32_t& countdown, std::size_t place) {
             places.push_back(place);
             if (spend)
                 countdown = 0;

@@ -121,9 +121,9 @@ TEST(DecayOnly, PotentialAndRestAsTheFullUpdateGivesThem) {
         bool visited = false;
         const auto visit = [&](CellState&, std::size_t) {
             visited = true;
-            return Network::Next::update;
+            return ActiveCells::Next::update;
         };
-        sim.network.visitAwakeStates(0, 1, false, visit, visit);
+        sim.network.activeCells().visitAwakeStates(0, 1, false, visit, visit);
         EXPECT_EQ(!visited, c.rests) << c.potential << " times " << c.a;
     }
 }
