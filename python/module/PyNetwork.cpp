@@ -66,13 +66,11 @@ CellColumns PyNetwork::cells() const {
 
 SynapseColumns PyNetwork::synapses() const {
     SynapseColumns columns;
-    const std::vector<std::uint32_t>& targets = records_->targetPlaces();
     for (const TZelle* cell : records_->cellsInListOrder()) {
         for (const TSynapse* synapse = cell->synapses; synapse; synapse = synapse->next) {
-            const std::uint32_t target = targets[synapse->place];
             columns.source.push_back(static_cast<std::int32_t>(cell->place));
             columns.target.push_back(
-                target == Network::noTarget ? -1 : static_cast<std::int32_t>(target));
+                synapse->target ? static_cast<std::int32_t>(synapse->target->place) : -1);
             columns.w.push_back(synapse->w);
             columns.d.push_back(synapse->d);
             columns.i.push_back(synapse->i);
