@@ -76,6 +76,14 @@ std::shared_ptr<PyNetwork> loadNetwork(Text description) {
     }
 }
 
+// The simulation's own, for one call; a call while another thread runs it is refused.
+std::unique_lock<std::mutex> exclusive(PySimulation& simulation) {
+    std::unique_lock<std::mutex> lock(simulation.busy(), std::try_to_lock);
+    if (!lock.owns_lock())
+        throw std::runtime_error("the simulation is busy in another thread");
+    return lock;
+}
+
 // Whether a call of several cycles stops at Ctrl-C; a call of one needs no watch, as Python
 // takes the signal once the call has returned.
 enum class Signals { raisedAfterCall, watched };
@@ -84,9 +92,7 @@ enum class Signals { raisedAfterCall, watched };
 // handler raised during a watched call is raised from here.
 template <typename Work>
 auto released(PySimulation& simulation, Work work, Signals signals = Signals::raisedAfterCall) {
-    std::unique_lock<std::mutex> lock(simulation.busy(), std::try_to_lock);
-    if (!lock.owns_lock())
-        throw std::runtime_error("the simulation is busy in another thread");
+    const std::unique_lock<std::mutex> lock = exclusive(simulation);
     try {
         const py::gil_scoped_release interpreter;
         std::optional<InterruptWatch> watch;
@@ -110,9 +116,7 @@ auto released(PySimulation& simulation, Work work, Signals signals = Signals::ra
 // Runs `work` on the simulation with the interpreter held, when no other thread runs it.
 template <typename Work>
 auto held(PySimulation& simulation, Work work) {
-    const std::unique_lock<std::mutex> lock(simulation.busy(), std::try_to_lock);
-    if (!lock.owns_lock())
-        throw std::runtime_error("the simulation is busy in another thread");
+    const std::unique_lock<std::mutex> lock = exclusive(simulation);
     return work();
 }
 
