@@ -8,7 +8,8 @@
 #                            --cycles 1001 (its run less its run of no cycle), one thread each,
 #                            in processor time
 #   python_import_ms         import zellnetz in a started interpreter
-# Each is the best of several rounds. Prints n/a when the module or the program is not built.
+# The first and last are the best of several rounds, the ratio a ratio of medians. Prints n/a
+# when the module or the program is not built.
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +30,7 @@ cd "$work"
 
 PYTHONPATH=$module /usr/bin/python3 - "$batch" <<'PY'
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -67,9 +69,9 @@ def step_overhead(cycles=200_000):
 
 
 def run_ratio(cycles=1001):
-    """On processor time, not the clock's, and over more rounds: a cycle here takes about
-    50 us, and the processes' start and load (about 70 ms) and the machine's other work vary
-    by more than the difference looked for."""
+    """On processor time, not the clock's, over more rounds, their medians: a cycle here
+    takes about 50 us, and the processes' start and load (about 70 ms) and the machine's other
+    work vary by more than the difference looked for (the least of each moves more)."""
     net = zellnetz.Network.from_file("net.txt")
     schedule = zellnetz.Schedule.from_file("sched.txt")
 
@@ -88,12 +90,13 @@ def run_ratio(cycles=1001):
         sim.run(cycles)
         return time.thread_time() - start
 
-    best_python = best_batch = best_start = float("inf")
+    python, runs, starts = [], [], []
     for _ in range(6 * ROUNDS):
-        best_python = min(best_python, python_run())
-        best_batch = min(best_batch, batch_run(cycles))
-        best_start = min(best_start, batch_run(0))
-    return best_python / (best_batch - best_start)
+        python.append(python_run())
+        runs.append(batch_run(cycles))
+        starts.append(batch_run(0))
+    median = statistics.median
+    return median(python) / (median(runs) - median(starts))
 
 
 def import_ms():
