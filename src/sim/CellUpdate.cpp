@@ -69,7 +69,7 @@ void Simulation::updateCells() {
     // ends its refractory period, relaxes its v or modulates its weights. Resting cells, most
     // of a large network, are passed over.
     network.activeCells().visitAwakeStates(0, network.cellCount(), false,
-                                           steps::CellVisit(network, AtOnce(network, hooks_)),
+                                           steps::CellVisit(network, AtOnce(network, *hooks_)),
                                            steps::DecayVisit{network.kinds().data()});
 }
 

@@ -64,7 +64,7 @@ class Protocol {
 Simulation::Simulation(SimulationHooks& hooks) : Simulation(hooks, networkText(), scheduleText()) {}
 
 Simulation::Simulation(SimulationHooks& hooks, Text description, Text schedule)
-    : hooks_(hooks), description_(std::move(description)), scheduleText_(std::move(schedule)) {}
+    : hooks_(&hooks), description_(std::move(description)), scheduleText_(std::move(schedule)) {}
 
 Simulation::~Simulation() = default;
 
@@ -86,15 +86,15 @@ bool Simulation::runsInParallel() const {
 }
 
 void Simulation::initialise() {
-    hooks_.beginInitialisation();
+    hooks_->beginInitialisation();
     applySettings();
-    hooks_.showTitle(settings.title);
+    hooks_->showTitle(settings.title);
     loadNetwork();
     cycle = 0;
-    hooks_.drawNetwork();
+    hooks_->drawNetwork();
     startSchedule();
     initialised = true;
-    hooks_.endInitialisation();
+    hooks_->endInitialisation();
 }
 
 void Simulation::applySettings() {
@@ -102,11 +102,11 @@ void Simulation::applySettings() {
     settings.logActive = false;
     settings.speed = 50;
     settings.transmitPercent = 100;
-    hooks_.applyViewSettings();
+    hooks_->applyViewSettings();
 }
 
 void Simulation::loadNetwork() {
-    Protocol protocol(hooks_);
+    Protocol protocol(*hooks_);
     LoadOptions options;
     options.rowOffset = settings.rowOffset;
     options.columnOffset = settings.columnOffset;
@@ -123,7 +123,7 @@ void Simulation::loadNetwork() {
 
 void Simulation::zyklus() {
     if (netError) {
-        hooks_.drawNetError();
+        hooks_->drawNetError();
         return;
     }
     do {
@@ -145,28 +145,28 @@ bool Simulation::runUntilStop() {
 }
 
 void Simulation::runCycle() {
-    hooks_.logStep();
+    hooks_->logStep();
     updateCells();
     scheduleStep();
     transmitSpikes();
-    hooks_.drawCycleView();
-    hooks_.drawCycleNumber();
+    hooks_->drawCycleView();
+    hooks_->drawCycleNumber();
     cycle = wrappingAdd(cycle, 1);
-    hooks_.cycleDone();
+    hooks_->cycleDone();
 }
 
 void Simulation::pacingPause() {
     const std::int32_t n = wrappingMul(settings.speed, pauseStepsPerSpeed);
     if (n < 0)
         return;
-    hooks_.beginPacingPause();
+    hooks_->beginPacingPause();
     // The sum is stored where the build cannot drop it, so the arctangents are computed.
     double sum = 0.0;
     for (std::int64_t k = 0; k <= n; ++k)
         sum += std::atan(static_cast<double>(k));
     volatile double sink = sum;
     static_cast<void>(sink);
-    hooks_.endPacingPause();
+    hooks_->endPacingPause();
 }
 
 }  // namespace zn

@@ -81,13 +81,16 @@ class Simulation {
     // over before the threads would have taken up their parts.
     std::size_t parallelFromCells = 40000;
 
-    SimulationHooks& hooks() { return hooks_; }
+    SimulationHooks& hooks() { return *hooks_; }
+    // Puts other hooks in the place of those given at the start, e.g. ones that watch every
+    // cycle and pass each call on to those before them.
+    void setHooks(SimulationHooks& hooks) { hooks_ = &hooks; }
     const Text& description() const { return description_; }
 
   private:
     bool runsInParallel() const;
 
-    SimulationHooks& hooks_;
+    SimulationHooks* hooks_;
     std::unique_ptr<ParallelCycle> parallel_;
     Text description_;
     Text scheduleText_;
