@@ -162,6 +162,16 @@ TEST_F(OutputTargets, ATemporaryIsNamedAfterItsTargetAndItsProcess) {
     EXPECT_EQ(entries(), 1);
 }
 
+// A name near the longest a folder takes leaves no room for the marks around it: the temporary
+// carries a cut of it.
+TEST_F(OutputTargets, ANameNearTheLongestStillHasATemporary) {
+    const std::string name = path(std::string(250, 'n').c_str());
+    put(name, "old");
+    write(name, "new");
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_EQ(entries(), 1);
+}
+
 // A process that has ended: one the test made and waited for.
 pid_t goneProcess() {
     const pid_t child = ::fork();
