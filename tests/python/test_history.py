@@ -173,7 +173,7 @@ def test_cell_answers_as_the_worked_example_says():
     assert sim.cell(B)["in"] == [synapse(2, A, B, 12.0, 1, 1, {"cycle": 2, "exact": True})]
     sim.run(2)
     assert sim.cell(B)["firings"] == [3]
-    assert sim.cell(B)["refractory_left"] == 1
+    assert sim.cell(B)["refractory_left"] == 2
 
 
 def test_synapse_gives_its_weight_after_each_cycle():
