@@ -24,7 +24,9 @@
 #include "figures/PotentialPlot.h"
 #include "model/BuiltinNetwork.h"
 #include "model/Network.h"
+#include "module/Calls.h"
 #include "module/Failures.h"
+#include "module/HistoryCalls.h"
 #include "module/PyNetwork.h"
 #include "module/PySimulation.h"
 #include "module/Texts.h"
@@ -79,50 +81,6 @@ std::shared_ptr<PyNetwork> loadNetwork(Text description) {
     } catch (const std::bad_alloc&) {
         throw OutOfMemory("out of memory while making the network");
     }
-}
-
-// The simulation's own, for one call; a call while another thread runs it is refused.
-std::unique_lock<std::mutex> exclusive(PySimulation& simulation) {
-    std::unique_lock<std::mutex> lock(simulation.busy(), std::try_to_lock);
-    if (!lock.owns_lock())
-        throw std::runtime_error("the simulation is busy in another thread");
-    return lock;
-}
-
-// Whether a call of several cycles stops at Ctrl-C; a call of one needs no watch, as Python
-// takes the signal once the call has returned.
-enum class Signals { raisedAfterCall, watched };
-
-// Runs `work` on the simulation with the interpreter let go; a Python exception that a signal
-// handler raised during a watched call is raised from here.
-template <typename Work>
-auto released(PySimulation& simulation, Work work, Signals signals = Signals::raisedAfterCall) {
-    const std::unique_lock<std::mutex> lock = exclusive(simulation);
-    try {
-        const py::gil_scoped_release interpreter;
-        std::optional<InterruptWatch> watch;
-        if (signals == Signals::watched)
-            watch.emplace();
-        struct Unwatch {
-            InterruptCheck& check;
-            ~Unwatch() { check.watch = nullptr; }
-        } unwatch{simulation.interrupts()};
-        simulation.interrupts().watch = watch ? &*watch : nullptr;
-        return work();
-    } catch (const Interrupted&) {
-        throw py::error_already_set();
-    } catch (const IoError& error) {
-        throw cannotWrite(error);
-    } catch (const std::bad_alloc&) {
-        throw OutOfMemory("out of memory while running the network");
-    }
-}
-
-// Runs `work` on the simulation with the interpreter held, when no other thread runs it.
-template <typename Work>
-auto held(PySimulation& simulation, Work work) {
-    const std::unique_lock<std::mutex> lock = exclusive(simulation);
-    return work();
 }
 
 void writeFile(const std::function<void()>& write) {
@@ -561,28 +519,39 @@ zellnetz-batch --png after the same cycles. Needs a simulation that draws (windo
              "Writes the window's state dump: every cell and synapse, the same bytes.");
 }
 
+// A bound on the history's memory that fits in a size on every machine the module builds for.
+constexpr std::int64_t maxHistoryMb = 1 << 20;
+
 void bindSimulation(py::module_& module) {
     py::class_<PySimulation> simulation(
         module, "Simulation",
         R"(A simulation of a network over a schedule: the engine of zellnetz-batch.
 
-Simulation(network, schedule=None, seed=0, transmit_percent=100, threads=1, window=None)
+Simulation(network, schedule=None, seed=0, transmit_percent=100, threads=1, window=None,
+           history=False, history_memory_mb=32)
 
 schedule None is the built-in schedule. seed, transmit_percent and threads are those of
 zellnetz-batch (every thread count gives the same bits). window: whether the window is
 drawn in every cycle, for picture() and the notebook's picture; None draws networks below
-40,000 cells. A description that names a missing cell raises ValueError.
+40,000 cells. history: whether to keep the run's history from its start, for go_to(),
+run_until(), cell() and synapse(); its checkpoints, pictures and records take about
+history_memory_mb MB. A description that names a missing cell raises ValueError.
 
 Long calls let other Python threads run; Ctrl-C stops a run after the cycle under way with
 KeyboardInterrupt, and the simulation can go on from there.)");
     simulation.def(
         py::init([](std::shared_ptr<PyNetwork> network, std::shared_ptr<PySchedule> schedule,
                     std::uint64_t seed, std::int32_t transmitPercent, std::int32_t threads,
-                    std::optional<bool> window) {
+                    std::optional<bool> window, bool history, std::int64_t historyMemoryMb) {
             if (!network)
                 throw py::type_error("Simulation needs a zellnetz.Network");
+            if (historyMemoryMb < 1 || historyMemoryMb > maxHistoryMb)
+                throw py::value_error("history_memory_mb must lie in 1 .. " +
+                                      std::to_string(maxHistoryMb));
             const Text scheduleText = schedule ? schedule->text() : zn::scheduleText();
-            const SimulationOptions options{seed, transmitPercent, threads, window};
+            SimulationOptions options{seed, transmitPercent, threads, window, std::nullopt};
+            if (history)
+                options.historyBytes = static_cast<std::size_t>(historyMemoryMb) << 20;
             const py::gil_scoped_release released;
             try {
                 return std::make_unique<PySimulation>(std::move(network), scheduleText, options);
@@ -591,7 +560,7 @@ KeyboardInterrupt, and the simulation can go on from there.)");
             }
         }),
         "network"_a, "schedule"_a = py::none(), "seed"_a = 0, "transmit_percent"_a = 100,
-        "threads"_a = 1, "window"_a = py::none());
+        "threads"_a = 1, "window"_a = py::none(), "history"_a = false, "history_memory_mb"_a = 32);
     simulation.def_property_readonly("network", &PySimulation::network, "The network it runs.");
     simulation.def_property_readonly(
         "schedule",
@@ -600,6 +569,7 @@ KeyboardInterrupt, and the simulation can go on from there.)");
     bindRunning(simulation);
     bindState(simulation);
     bindOutputs(simulation);
+    bindHistory(simulation);
     simulation.def("__repr__", [](PySimulation& s) {
         return held(s, [&] {
             return "<zellnetz.Simulation at cycle " + std::to_string(s.simulation().cycle) +

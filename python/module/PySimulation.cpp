@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
+#include "app/TForm1.h"
 #include "batch/Engine.h"
 #include "figures/PngFile.h"
+#include "history/History.h"
 #include "model/Network.h"
 #include "module/PyNetwork.h"
 #include "output/StateDump.h"
@@ -55,6 +57,17 @@ PySimulation::PySimulation(std::shared_ptr<PyNetwork> network, Text schedule,
     engine_->observers().add(recording_);
     engine_->observers().add(interrupts_);
     sideBySide_ = findSideBySide();
+    if (options.historyBytes) {
+        history::HistorySettings settings;
+        settings.memoryBytes = *options.historyBytes;
+        if (window_)
+            history_ = std::make_unique<history::History>(running, window_->window(),
+                                                          &window_->window(), settings);
+        else
+            history_ = std::make_unique<history::History>(running, settings);
+        // Taken now, so that the history begins at the start of the run.
+        history_->earliest();
+    }
 }
 
 PySimulation::~PySimulation() = default;
@@ -83,6 +96,33 @@ bool PySimulation::runUntilStop() {
 void PySimulation::run(std::int64_t cycles) {
     for (std::int64_t k = 0; k < cycles; ++k)
         step();
+}
+
+history::History& PySimulation::keptHistory() {
+    if (!history_)
+        throw std::logic_error("this simulation keeps no history: make it with history=True");
+    return *history_;
+}
+
+void PySimulation::goTo(std::int32_t cycle) {
+    history::History& kept = keptHistory();
+    if (cycle < kept.earliest() || cycle > kept.furthest())
+        throw std::out_of_range("go_to: the cycle lies outside " + std::to_string(kept.earliest()) +
+                                " .. " + std::to_string(kept.furthest()));
+    kept.goTo(cycle);
+    reportedByWindow();
+    if (!recording_.active())
+        return;
+    if (cycle < recordingStart_)
+        record(RecordRequest(recording_.request()));
+    else
+        recording_.forgetFrom(cycle, recordingStart_);
+}
+
+std::optional<history::Reached> PySimulation::runUntil(const history::Until& until) {
+    const std::optional<history::Reached> reached = keptHistory().runUntil(until);
+    reportedByWindow();
+    return reached;
 }
 
 // The window takes what a handler throws and reports it; the call says it.

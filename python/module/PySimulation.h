@@ -24,6 +24,12 @@ class Engine;
 class WindowEngine;
 }  // namespace zn::batch
 
+namespace zn::history {
+class History;
+struct Until;
+struct Reached;
+}  // namespace zn::history
+
 namespace zn::python {
 
 class PyNetwork;
@@ -35,6 +41,8 @@ struct SimulationOptions {
     // Whether the window is drawn in every cycle, for its picture; when not said, for networks
     // below drawnBelowCells.
     std::optional<bool> window;
+    // When set, a history kept from the start within this many bytes, for going back.
+    std::optional<std::size_t> historyBytes;
 };
 
 class PySimulation {
@@ -62,6 +70,19 @@ class PySimulation {
     // Returns false, running nothing, once the schedule has ended.
     bool runUntilStop();
     void run(std::int64_t cycles);
+
+    // The history, when the simulation keeps one; else nullptr.
+    history::History* history() { return history_.get(); }
+    // The history; throws std::logic_error when the simulation keeps none.
+    history::History& keptHistory();
+    // Shows the state after `cycle` cycles, as a fresh simulation that ran them has it. The
+    // records of the cycles from `cycle` on are forgotten; going back before the start of the
+    // recording starts it again there, as record() would. Throws std::logic_error without a
+    // history, std::out_of_range for a cycle outside earliest .. furthest.
+    void goTo(std::int32_t cycle);
+    // Runs cycles until the condition holds after one of them; none when the run is refused
+    // (see History::runUntil). Throws as step() does, std::logic_error without a history.
+    std::optional<history::Reached> runUntil(const history::Until& until);
 
     // The states of the cells by place (list order), 16 bytes each, where they lie side by side
     // (backwards from place 0, in one block of the store); else nullptr.
@@ -91,6 +112,8 @@ class PySimulation {
     Text schedule_;
     std::unique_ptr<batch::Engine> engine_;
     batch::WindowEngine* window_ = nullptr;  // the engine, when it draws
+    // Gives the simulation its hooks back when it goes, before the engine does.
+    std::unique_ptr<history::History> history_;
     std::string reported_;
     Recording recording_;
     std::int32_t recordingStart_ = 0;

@@ -3,6 +3,7 @@
 // fresh load of the same description (which never runs) for its trace table and potential plot.
 #include "module/Recording.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "figures/Figure.h"
@@ -75,6 +76,14 @@ void Recording::start(Simulation& simulation, const Text& schedule, RecordReques
     raster_.reset();
     if (request_.spikes)
         raster_ = std::make_unique<batch::RasterPlot>(simulation, schedule);
+}
+
+void Recording::forgetFrom(std::int32_t cycle, std::int32_t start) {
+    std::erase_if(spikes_, [cycle](const SpikeRecord& spike) { return spike.cycle >= cycle; });
+    std::erase_if(trace_, [cycle](const TraceRecord& row) { return row.cycle >= cycle; });
+    cycles_ = std::min<std::int64_t>(cycles_, std::int64_t{cycle} - start);
+    if (raster_)
+        raster_->forgetFrom(cycle);
 }
 
 void Recording::cycleStarting(const Simulation& simulation) {

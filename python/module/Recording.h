@@ -53,6 +53,10 @@ class Recording : public batch::CycleObserver {
 
     // Starts again from the current cycle; what was recorded before is dropped.
     void start(Simulation& simulation, const Text& schedule, RecordRequest request);
+    // Forgets the records of the cycles from this number on, as when the run goes back to
+    // before them; `start` is the cycle at which the recording started, at most `cycle`.
+    void forgetFrom(std::int32_t cycle, std::int32_t start);
+    bool active() const { return active_; }
 
     void cycleStarting(const Simulation& simulation) override;
     void cellFired(std::int32_t cycle, const TZelle& cell) override;

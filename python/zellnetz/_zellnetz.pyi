@@ -72,6 +72,8 @@ class Simulation:
         transmit_percent: int = 100,
         threads: int = 1,
         window: Optional[bool] = None,
+        history: bool = False,
+        history_memory_mb: int = 32,
     ) -> None: ...
     @property
     def network(self) -> Network: ...
@@ -123,6 +125,29 @@ class Simulation:
     def write_trace(self, path: _Path) -> None: ...
     def write_counts(self, path: _Path) -> None: ...
     def write_state_dump(self, path: _Path = ...) -> None: ...
+    @property
+    def has_history(self) -> bool:
+        """Whether the simulation keeps a history (made with history=True)."""
+    @property
+    def furthest(self) -> int:
+        """The largest cycle (number of cycles run) reached."""
+    def go_to(self, cycle: int) -> None:
+        """The state after `cycle` cycles, as a fresh run has it; IndexError outside
+        0 .. furthest. The records forget the cycles from `cycle` on."""
+    def run_until(
+        self,
+        cell: Optional[int] = None,
+        fires: bool = False,
+        potential: Optional[float] = None,
+        cycle: Optional[int] = None,
+        at_stop: bool = True,
+    ) -> Optional[int]:
+        """Runs until the cell fires, reaches the potential, or the cycle has run; returns
+        that cycle's number, None when a stop mark ended the run first."""
+    def cell(self, id: int) -> Optional[dict[str, Any]]:
+        """The cell's fields, firings and synapses as the state stands; None for no cell."""
+    def synapse(self, id: int) -> Optional[dict[str, Any]]:
+        """The synapse's fields and its weights after each cycle; None for no synapse."""
     def to_pandas(self, table: Literal["spikes", "trace"] = "spikes") -> Any:
         """The records as a pandas DataFrame with the columns of the batch program's tables."""
     def to_neo(self) -> list[Any]:
