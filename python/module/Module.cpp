@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/TextLines.h"
@@ -61,9 +62,13 @@ Text readFile(const Path& path, const char* what) {
     const std::string name = path.string();
     const py::gil_scoped_release released;
     try {
-        return readText(name);
+        return readText(
+            name, std::string_view(what) == "network" ? TextKind::description : TextKind::schedule);
     } catch (const IoError& error) {
         throw cannotRead(error, what);
+    } catch (const InputTooLarge& refused) {
+        throw OutOfMemory("cannot read the " + std::string(what) + " " + name + ": " +
+                          refused.what());
     } catch (const std::bad_alloc&) {
         throw OutOfMemory("out of memory while reading " + name);
     }

@@ -119,19 +119,21 @@ void Recording::replaySpikes(batch::CycleObserver& table, const batch::CellIds& 
 
 void Recording::writeSpikes(Simulation& simulation, const std::string& path) const {
     const batch::CellIds ids(simulation.network);
-    batch::SpikeCsv table(path, ids);
+    OutputFile file(path, OutputFile::Mode::Replace);
+    batch::SpikeCsv table(file, ids);
     replaySpikes(table, ids);
-    table.file().close();
+    file.close();
 }
 
 void Recording::writeCounts(Simulation& simulation, const std::string& path) const {
     const batch::CellIds ids(simulation.network);
-    batch::CountsCsv table(path, ids);
+    batch::CountsCsv table(ids);
     replaySpikes(table, ids);
     for (std::int64_t k = 0; k < cycles_; ++k)
         table.cycleFinished(simulation, 0);
-    table.writeRows();
-    table.file().close();
+    OutputFile file(path, OutputFile::Mode::Replace);
+    table.writeRows(file);
+    file.close();
 }
 
 void Recording::writeTrace(const Simulation& simulation, const Text& description,
@@ -142,18 +144,21 @@ void Recording::writeTrace(const Simulation& simulation, const Text& description
     std::vector<const TZelle*> cells;
     for (const std::int32_t id : request_.traced)
         cells.push_back(&standIns.cell(id));
-    batch::TraceCsv table(path, ids, cells, request_.traceEvery);
+    OutputFile file(path, OutputFile::Mode::Replace);
+    batch::TraceCsv table(file, ids, cells, request_.traceEvery);
     forEachCycle(trace_, [&](std::int32_t cycle, std::size_t first, std::size_t end) {
         for (std::size_t k = first; k < end; ++k)
             standIns.set(trace_[k]);
         table.cycleFinished(simulation, cycle);
     });
-    table.file().close();
+    file.close();
 }
 
 void Recording::writeRaster(const std::string& path) const {
     require(request_.spikes, "spikes=True");
-    batch::writeFigure(*raster_->figure(), path);
+    OutputFile file(path, OutputFile::Mode::Replace);
+    batch::writeFigure(*raster_->figure(), file);
+    file.close();
 }
 
 void Recording::writePlot(const Simulation& simulation, const Text& description,
@@ -178,7 +183,9 @@ void Recording::writePlot(const Simulation& simulation, const Text& description,
             standIns.set(trace_[k]);
         plot.cycleFinished(simulation, cycle);
     });
-    batch::writeFigure(*plot.figure(), path);
+    OutputFile file(path, OutputFile::Mode::Replace);
+    batch::writeFigure(*plot.figure(), file);
+    file.close();
 }
 
 }  // namespace zn::python

@@ -143,7 +143,7 @@ BEYOND_MEMORY = textwrap.dedent("""
 
 
 @pytest.mark.parametrize("stage, message", [
-    ("reading", "out of memory while"),
+    ("reading", "cannot read the network"),
     ("simulation", "out of memory while making the network"),
 ], ids=["reading the file", "making the simulation"])
 def test_a_network_beyond_memory_raises_memory_error(stage, message, batch, tmp_path):
