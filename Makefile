@@ -1,6 +1,6 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
 .PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format neuron clean web \
-        web-serve web-fonts web-test
+        web-serve web-fonts web-test python python-test deb deb-test
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
@@ -8,10 +8,10 @@ FUZZ_SECONDS ?= 30
 run: programs
 	./build/programs/bin/zellnetz
 
-test: format unit e2e asan fuzz web-test neuron
+test: format unit e2e asan fuzz web-test neuron python-test deb-test
 
 # The window's figures need a display: without one, all of them run under one Xvfb.
-bench: build web
+bench: build web python
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	    $(XVFB) $(MAKE) --no-print-directory figures; \
 	else $(MAKE) --no-print-directory figures; fi
@@ -74,6 +74,26 @@ web-fonts: build
 # The page in headless chromium, against the native pictures (needs the release build's tools).
 web-test: build web
 	cd tests/web && node --test --test-concurrency=1 ./*.test.mjs
+
+# The Python module for Debian's python3 in build/package/python (PYTHONPATH names it), with the
+# programs beside it: every library position-independent, installed under /usr.
+python: bootstrap
+	cmake --preset package >/dev/null
+	cmake --build --preset package
+
+# pytest over tests/python, the notebook examples/python/tour.ipynb, and pip install into a
+# fresh virtual environment.
+python-test: python
+	scripts/test-python build/package
+
+# build/package/zellnetz_VERSION_ARCH.deb: both programs, the module, the page and the guides.
+deb: python web
+	cd build/package && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
+	@ls build/package/*.deb
+
+# The package installed into a fresh root and run from there, and lintian.
+deb-test: deb
+	scripts/test-deb build/package
 
 clean:
 	rm -rf build

@@ -24,6 +24,8 @@
 #include "output/StateDump.h"
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
+#include "platform/OutputSet.h"
+#include "platform/ShellQuote.h"
 #include "sim/Simulation.h"
 #include "tables/DataFiles.h"
 #include "tables/Observers.h"
@@ -33,6 +35,11 @@ namespace zn::batch {
 namespace {
 
 constexpr const char* programName = "zellnetz-batch";
+// What a second signal says once a run's files have been replaced (before, main's words hold).
+constexpr const char* lastWordsOnceReplaced =
+    "zellnetz-batch: interrupted after the output files were replaced\n";
+constexpr const char* lastWordsOnceExported =
+    "zellnetz-batch: interrupted after the NEURON folder was written\n";
 
 // A failure that ends the program with a status and a one-line message.
 struct Failure {
@@ -41,7 +48,7 @@ struct Failure {
 };
 
 std::string describe(const IoError& error) {
-    return error.file() + ": " + error.reason();
+    return shellQuoted(error.file()) + ": " + error.reason();
 }
 
 // A file that cannot be written: as the user named it (with the option that named it, when the
@@ -50,8 +57,12 @@ Failure cannotWrite(const std::string& file, const std::string& reason) {
     return {"cannot write " + file + ": " + reason};
 }
 
-Failure cannotWrite(const IoError& error) {
-    return cannotWrite(error.file(), error.reason());
+// With other files beside the one that failed, what became of them.
+Failure cannotWrite(const IoError& error, const OutputSet& outputs) {
+    Failure failure = cannotWrite(shellQuoted(error.file()), error.reason());
+    if (outputs.size() > 1)
+        failure.message += "; " + outputs.outcome();
+    return failure;
 }
 
 // The network (its text, its records, the window over it) did not fit in memory.
@@ -65,28 +76,30 @@ std::string missingCell() {
            Simulation::protocolFileName;
 }
 
-Failure interruption(const Interrupted& interrupted, const std::string& where) {
-    return {"interrupted" + where + "; no output file was replaced", 128 + interrupted.signal()};
+// `what` says what became of the files the mode was writing.
+Failure interruption(int signal, const std::string& what) {
+    return {"interrupted" + what, 128 + signal};
 }
 
-void writeText(const Text& text, const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
+void writeText(const Text& text, OutputFile& file) {
     for (const std::string_view line : text) {
         file.write(line);
         file.write("\r\n");
     }
-    file.close();
 }
 
-Text readInput(const std::optional<std::string>& path, const Text& builtIn, const char* what) {
+Text readInput(const std::optional<std::string>& path, const Text& builtIn, TextKind kind) {
     if (!path)
         return builtIn;
+    const std::string what = kind == TextKind::description ? "network" : "schedule";
     try {
-        return readText(*path);
+        return readText(*path, kind);
     } catch (const IoError& error) {
-        throw Failure{std::string("cannot read the ") + what + " " + describe(error)};
+        throw Failure{"cannot read the " + what + " " + describe(error)};
+    } catch (const InputTooLarge& refused) {
+        throw Failure{"cannot read the " + what + " " + shellQuoted(*path) + ": " + refused.what()};
     } catch (const std::bad_alloc&) {
-        throw Failure{"out of memory while reading " + *path};
+        throw Failure{"out of memory while reading " + shellQuoted(*path)};
     }
 }
 
@@ -99,7 +112,12 @@ void checkOutputPaths(const Options& options) {
     for (const OutputPath& output : options.outputs) {
         const std::string problem = outputPathProblem(output.path);
         if (!problem.empty())
-            throw cannotWrite(output.path + " (" + output.option + ")", problem);
+            throw cannotWrite(shellQuoted(output.path) + " (" + output.option + ")", problem);
+    }
+    if (options.exportNeuron) {
+        const std::string problem = exportFolderProblem(*options.exportNeuron);
+        if (!problem.empty())
+            throw cannotWrite(shellQuoted(*options.exportNeuron) + " (--export-neuron)", problem);
     }
 }
 
@@ -110,7 +128,7 @@ void checkSnapshotFolder(const Options& options) {
     const std::string& folder = *options.figures.snapshots;
     const std::string problem = snapshotFolderProblem(folder);
     if (!problem.empty())
-        throw cannotWrite(folder + " (--snapshots)", problem);
+        throw cannotWrite(shellQuoted(folder) + " (--snapshots)", problem);
 }
 
 void generate(const Options& options) {
@@ -121,25 +139,32 @@ void generate(const Options& options) {
         throw Failure{tooLarge};
     // One copy is the built-in texts as they stand: a template to edit.
     const bool builtIn = options.copies == 1 && options.extraSynapses == 0;
+    // Nothing but the two temporaries is at stake, so a signal ends the program at once.
+    const InterruptsEndAtOnce atOnce;
+    OutputSet outputs;
     try {
-        writeText(builtIn ? networkText() : makeNetwork(options.copies, options.extraSynapses),
-                  *options.makeNetwork);
+        outputs.atEnd(outputs.open(*options.makeNetwork), [&](OutputFile& file) {
+            writeText(builtIn ? networkText() : makeNetwork(options.copies, options.extraSynapses),
+                      file);
+        });
         if (options.makeSchedule)
-            writeText(builtIn ? scheduleText() : makeSchedule(options.copies),
-                      *options.makeSchedule);
+            outputs.atEnd(outputs.open(*options.makeSchedule), [&](OutputFile& file) {
+                writeText(builtIn ? scheduleText() : makeSchedule(options.copies), file);
+            });
+        outputs.finish(lastWordsOnceReplaced);
     } catch (const IoError& error) {
-        throw cannotWrite(error);
+        throw cannotWrite(error, outputs);
     } catch (const std::bad_alloc&) {
         throw networkBeyondMemory();
-    } catch (const Interrupted& interrupted) {
-        throw interruption(interrupted, "");
     }
 }
 
-// Loads the network as a run would and writes the folder instead of running it.
+// Loads the network as a run would and writes the folder instead of running it. Nothing but
+// the folder's temporary is at stake, so a signal ends the program at once.
 void exportToNeuron(const Options& options) {
-    Text description = readInput(options.network, networkText(), "network");
-    const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+    const InterruptsEndAtOnce atOnce;
+    Text description = readInput(options.network, networkText(), TextKind::description);
+    const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
     std::unique_ptr<Engine> engine = makePlainEngine(std::move(description), schedule);
     Simulation& simulation = engine->simulation();
     engine->start();
@@ -151,18 +176,21 @@ void exportToNeuron(const Options& options) {
     exported.transmitPercent =
         options.transmitPercent.value_or(simulation.settings.transmitPercent);
     try {
-        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron);
+        exportNeuron(simulation.network, schedule, exported, *options.exportNeuron,
+                     lastWordsOnceExported);
     } catch (const IoError& error) {
-        throw cannotWrite(error);
+        throw cannotWrite(shellQuoted(error.file()), error.reason());
     }
 }
 
-// Reads both files and reports their faults; the exit status says how bad they are.
+// Reads both files and reports their faults; the exit status says how bad they are. It writes
+// no file, so a signal ends the program at once.
 int check(const Options& options, Streams streams) {
-    const Text description = readInput(options.network, networkText(), "network");
-    const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
-    const std::string networkName = options.network.value_or("(built-in network)");
-    const std::string scheduleName = options.schedule.value_or("(built-in schedule)");
+    const InterruptsEndAtOnce atOnce;
+    const Text description = readInput(options.network, networkText(), TextKind::description);
+    const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
+    const std::string networkName = shellQuoted(options.network.value_or("(built-in network)"));
+    const std::string scheduleName = shellQuoted(options.schedule.value_or("(built-in schedule)"));
     const std::vector<Finding> findings =
         checkFiles(description, networkName, schedule, scheduleName);
     for (const Finding& finding : findings)
@@ -174,49 +202,24 @@ int check(const Options& options, Streams streams) {
 // The files a run writes: all opened before the first cycle, so that a name that cannot be
 // written fails at once, and all replaced together at the end, so that a failure or an
 // interruption replaces none of them.
-class RunOutputs {
-  public:
-    explicit RunOutputs(const Options& options) {
-        open(png, options.png);
-        open(dump, options.dump);
-        open(pcl, options.pcl);
-        open(bmp, options.bmp);
-    }
+struct RunOutputs {
+    explicit RunOutputs(const Options& options)
+        : png(open(options.png)),
+          dump(open(options.dump)),
+          pcl(open(options.pcl)),
+          bmp(open(options.bmp)) {}
 
-    // Flushes and closes every file; their temporaries wait for replaceTargets().
-    void completeAll() {
-        for (OutputFile* file : files())
-            file->complete();
-    }
-    // Renames each temporary over its target with no interruption between.
-    void replaceTargets() {
-        const std::vector<OutputFile*> all = files();
-        const HeldInterrupts held;
-        for (OutputFile* file : all)
-            file->close();
-    }
-
+    OutputSet files;
     // The tables need the loaded network to name its cells, so they open once it is there.
     std::optional<DataFiles> tables;
-    std::optional<OutputFile> png;
-    std::optional<OutputFile> dump;
-    std::optional<OutputFile> pcl;
-    std::optional<OutputFile> bmp;
+    OutputFile* png;
+    OutputFile* dump;
+    OutputFile* pcl;
+    OutputFile* bmp;
 
   private:
-    std::vector<OutputFile*> files() {
-        std::vector<OutputFile*> all;
-        if (tables)
-            all = tables->files();
-        for (std::optional<OutputFile>* file : {&png, &dump, &pcl, &bmp}) {
-            if (*file)
-                all.push_back(&**file);
-        }
-        return all;
-    }
-    static void open(std::optional<OutputFile>& file, const std::optional<std::string>& path) {
-        if (path)
-            file.emplace(*path, OutputFile::Mode::Replace);
+    OutputFile* open(const std::optional<std::string>& path) {
+        return path ? &files.open(*path) : nullptr;
     }
 };
 
@@ -245,21 +248,21 @@ void runCycles(const Options& options, Engine& engine, WindowEngine* window, Run
     }
 }
 
-// The figures replace their files as they are written, after everything else is complete and
-// just before the rest replace theirs.
-void writeResults(RunOutputs& outputs, Engine& engine, WindowEngine* window, RunFigures& figures) {
-    outputs.tables->writeFinalRows();
+// The pictures and the dump of the window as the run leaves it, written when the outputs end.
+void writeAtEnd(RunOutputs& outputs, Engine& engine, WindowEngine* window) {
     if (outputs.png)
-        writePng(window->clientArea(), *outputs.png);
+        outputs.files.atEnd(*outputs.png,
+                            [window](OutputFile& file) { writePng(window->clientArea(), file); });
     if (outputs.dump)
-        writeStateDump(engine.simulation(), *outputs.dump);
+        outputs.files.atEnd(*outputs.dump, [&engine](OutputFile& file) {
+            writeStateDump(engine.simulation(), file);
+        });
     if (outputs.pcl)
-        window->print(*outputs.pcl, false);
+        outputs.files.atEnd(*outputs.pcl,
+                            [window](OutputFile& file) { window->print(file, false); });
     if (outputs.bmp)
-        window->print(*outputs.bmp, true);
-    outputs.completeAll();
-    figures.write();
-    outputs.replaceTargets();
+        outputs.files.atEnd(*outputs.bmp,
+                            [window](OutputFile& file) { window->print(file, true); });
 }
 
 std::unique_ptr<Engine> makeEngine(const Options& options, Text description, Text schedule) {
@@ -275,13 +278,27 @@ std::unique_ptr<Engine> makeEngine(const Options& options, Text description, Tex
 void run(const Options& options, Streams streams) {
     std::optional<RunOutputs> outputs;
     std::unique_ptr<Engine> engine;
+    // What became of the run's files, once it has some.
+    const auto cannotWriteAny = [&outputs](const IoError& error) {
+        return outputs ? cannotWrite(error, outputs->files)
+                       : cannotWrite(shellQuoted(error.file()), error.reason());
+    };
+    const auto interrupted = [&](int signal) {
+        const std::int32_t cycle = engine ? engine->simulation().cycle : 0;
+        return interruption(signal, " at cycle " + std::to_string(cycle) + "; " +
+                                        (outputs ? outputs->files.outcome()
+                                                 : std::string("no output file was replaced")));
+    };
     try {
-        const Text description = readInput(options.network, networkText(), "network");
-        const Text schedule = readInput(options.schedule, scheduleText(), "schedule");
+        // Until the network is loaded only the temporaries of the first files are at stake, so
+        // a signal ends the program at once, before a large network would be freed.
+        std::optional<InterruptsEndAtOnce> atOnce(std::in_place);
+        const Text description = readInput(options.network, networkText(), TextKind::description);
+        const Text schedule = readInput(options.schedule, scheduleText(), TextKind::schedule);
         try {
             outputs.emplace(options);
         } catch (const IoError& error) {
-            throw cannotWrite(error);
+            throw cannotWriteAny(error);
         }
         engine = makeEngine(options, description, schedule);
         try {
@@ -289,6 +306,7 @@ void run(const Options& options, Streams streams) {
         } catch (const std::bad_alloc&) {
             throw networkBeyondMemory();
         }
+        atOnce.reset();
         Simulation& simulation = engine->simulation();
         if (simulation.netError) {
             std::string message = missingCell();
@@ -306,21 +324,17 @@ void run(const Options& options, Streams streams) {
         const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
         simulation.setThreads(options.threads ? static_cast<std::size_t>(*options.threads) : cores);
 
-        try {
-            outputs->tables.emplace(options.tables, simulation.network);
-        } catch (const UnknownCell& unknown) {
-            throw Failure{unknown.what()};
-        } catch (const IoError& error) {
-            throw cannotWrite(error);
-        }
-
         std::unique_ptr<RunFigures> figures;
         try {
-            figures = std::make_unique<RunFigures>(options.figures, simulation, schedule);
+            outputs->tables.emplace(options.tables, simulation.network, outputs->files);
+            figures =
+                std::make_unique<RunFigures>(options.figures, simulation, schedule, outputs->files);
+        } catch (const UnknownCell& unknown) {
+            throw Failure{unknown.what()};
         } catch (const FigureRequestError& error) {
             throw Failure{error.what()};
         } catch (const IoError& error) {
-            throw cannotWrite(error);
+            throw cannotWriteAny(error);
         }
         std::optional<Progress> progress;
         if (streams.errIsTerminal && !options.quiet)
@@ -339,20 +353,23 @@ void run(const Options& options, Streams streams) {
             runCycles(options, *engine, window, *figures);
             if (progress)
                 progress->finish();
-            writeResults(*outputs, *engine, window, *figures);
+            writeAtEnd(*outputs, *engine, window);
+            outputs->files.finish(lastWordsOnceReplaced);
         } catch (const IoError& error) {
             if (progress)
                 progress->finish();
-            throw cannotWrite(error);
+            throw cannotWriteAny(error);
         } catch (...) {
             if (progress)
                 progress->finish();
             throw;
         }
-    } catch (const Interrupted& interrupted) {
-        const std::int32_t cycle = engine ? engine->simulation().cycle : 0;
-        throw interruption(interrupted, " at cycle " + std::to_string(cycle));
+    } catch (const Interrupted& signal) {
+        throw interrupted(signal.signal());
     }
+    // A signal held back while the files were renamed arrives once they all have been.
+    if (const int signal = arrivedInterrupt())
+        throw interrupted(signal);
 }
 
 }  // namespace
@@ -369,16 +386,22 @@ int runBatch(const std::vector<std::string>& arguments, Streams streams) {
     }
     const Options& options = parsed.options;
     try {
-        checkOutputPaths(options);
-        if (options.check)
-            return check(options, streams);
-        checkSnapshotFolder(options);
-        if (options.makeNetwork)
-            generate(options);
-        else if (options.exportNeuron)
-            exportToNeuron(options);
-        else
-            run(options, streams);
+        // A signal that ends a mode before it has files of its own (a FIFO that waits for a
+        // writer, a long check) leaves nothing to say but that.
+        try {
+            checkOutputPaths(options);
+            if (options.check)
+                return check(options, streams);
+            checkSnapshotFolder(options);
+            if (options.makeNetwork)
+                generate(options);
+            else if (options.exportNeuron)
+                exportToNeuron(options);
+            else
+                run(options, streams);
+        } catch (const Interrupted& interrupted) {
+            throw interruption(interrupted.signal(), "");
+        }
     } catch (const Failure& failure) {
         streams.err << programName << ": " << failure.message << "\n";
         return failure.status;

@@ -10,6 +10,10 @@ namespace zn::batch {
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 2;
 
+// What a signal that ends the program at once says, until a mode has replaced its files.
+inline constexpr const char* interruptedWords =
+    "zellnetz-batch: interrupted; no output file was replaced\n";
+
 struct Streams {
     std::ostream& out;
     std::ostream& err;

@@ -48,6 +48,7 @@ class HeadlessWindow : public WindowEngine {
         return app_.reportedErrors().empty() ? std::string() : app_.reportedErrors().front();
     }
     const Canvas& clientArea() const override { return form_.Canvas(); }
+    TForm1& window() override { return form_; }
 
     // The writers of the print command, on the window's canvas as the command finds it; the
     // command's busy indicator lies in the strip above the printed rows, so it changes nothing.

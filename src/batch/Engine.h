@@ -12,6 +12,7 @@ namespace zn {
 class Simulation;
 class Canvas;
 class OutputFile;
+class TForm1;
 }  // namespace zn
 
 namespace zn::batch {
@@ -38,6 +39,8 @@ std::unique_ptr<Engine> makePlainEngine(Text description, Text schedule);
 class WindowEngine : public Engine {
   public:
     virtual const Canvas& clientArea() const = 0;
+    // The window itself, for a history that keeps its pictures.
+    virtual TForm1& window() = 0;
     // What the window's print command writes, into `file`; the bitmap variant when `bitmap` is
     // set. Throws IoError when it cannot be written.
     virtual void print(OutputFile& file, bool bitmap) = 0;

@@ -9,10 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "cli/CommandLine.h"
 #include "figures/Figure.h"
 #include "model/generate/NetworkGenerator.h"
+#include "platform/ShellQuote.h"
 
 namespace zn::batch {
 
@@ -261,8 +264,10 @@ void build(CLI::App& app, Options& options) {
     app.description("Runs the network without a window and writes what it did as files.");
     app.footer(
         "Exit status: 0 done (--check: no faults); 1 --check found warnings only; 2 bad\n"
-        "options, unreadable or unwritable files, a network whose synapse names a missing\n"
-        "cell (the report is in protokoll.txt), or --check found errors.");
+        "options, unreadable or unwritable files, input too large for the memory, a network\n"
+        "whose synapse names a missing cell (the report is in protokoll.txt), or --check\n"
+        "found errors; 130, 143 or 129 ended by SIGINT, SIGTERM or SIGHUP, with no output\n"
+        "file replaced unless the message says so.");
     Setup setup{app, options, {}, {}};
     addRunOptions(setup);
     addDataOptions(setup);
@@ -302,22 +307,36 @@ std::string helpText() {
 }
 
 std::string sameFileProblem(const std::vector<OutputPath>& outputs) {
-    std::vector<std::pair<std::filesystem::path, const OutputPath*>> seen;
+    struct Seen {
+        std::filesystem::path path;
+        std::optional<std::pair<dev_t, ino_t>> file;  // when there is one at the name already
+        const OutputPath* output;
+    };
+    std::vector<Seen> seen;
     for (const OutputPath& output : outputs) {
         if (output.path == "-")
             continue;
         // The same file however it is named: "a.csv", "./a.csv", a link to it.
         std::error_code failed;
-        std::filesystem::path file = std::filesystem::absolute(output.path, failed);
+        std::filesystem::path path = std::filesystem::absolute(output.path, failed);
         if (!failed)
-            file = std::filesystem::weakly_canonical(file, failed);
+            path = std::filesystem::weakly_canonical(path, failed);
         if (failed)
-            file = output.path;
-        for (const auto& [path, earlier] : seen) {
-            if (path == file)
-                return earlier->option + " and " + output.option + " both write " + output.path;
+            path = output.path;
+        // And a second hard link to it, which no path shows.
+        std::optional<std::pair<dev_t, ino_t>> file;
+        struct stat status {};
+        if (::stat(output.path.c_str(), &status) == 0)
+            file.emplace(status.st_dev, status.st_ino);
+        for (const Seen& earlier : seen) {
+            if (earlier.path == path)
+                return earlier.output->option + " and " + output.option + " both write " +
+                       shellQuoted(output.path);
+            if (file && earlier.file == file)
+                return earlier.output->option + " " + shellQuoted(earlier.output->path) + " and " +
+                       output.option + " " + shellQuoted(output.path) + " are one file";
         }
-        seen.emplace_back(file, &output);
+        seen.push_back({path, file, &output});
     }
     return {};
 }
@@ -338,11 +357,11 @@ std::string outputPathProblem(const std::string& path) {
                                                           : path.substr(0, slash);
     struct stat place {};
     if (::stat(folder.c_str(), &place) != 0)
-        return "folder " + folder + ": " + std::strerror(errno);
+        return "folder " + shellQuoted(folder) + ": " + std::strerror(errno);
     if (!S_ISDIR(place.st_mode))
-        return folder + " is not a folder";
+        return shellQuoted(folder) + " is not a folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "folder " + folder + ": " + std::strerror(errno);
+        return "folder " + shellQuoted(folder) + ": " + std::strerror(errno);
     return {};
 }
 

@@ -71,7 +71,8 @@ std::string helpText();
 // folder takes it: the folder must exist and be writable, unless the file exists and is.
 std::string outputPathProblem(const std::string& path);
 
-// Which two options name the same file (standard output aside), or empty when none do.
+// Which two options name the same file (standard output aside), or empty when none do: by path,
+// links followed, and by device and inode, so that two hard links of one file count as one.
 std::string sameFileProblem(const std::vector<OutputPath>& outputs);
 
 }  // namespace zn::batch

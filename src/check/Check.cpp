@@ -9,6 +9,7 @@
 #include "model/DescriptionReader.h"
 #include "model/Network.h"
 #include "platform/Cp1252.h"
+#include "platform/Interrupt.h"
 #include "sim/Schedule.h"
 
 namespace zn::batch {
@@ -150,7 +151,10 @@ void walkSchedule(const Text& text, Visit visit) {
     ScheduleReader reader;
     reader.start(text);
     std::int32_t previous = -1;
+    std::size_t entries = 0;
     do {
+        if (++entries % 4096 == 0)
+            throwIfInterrupted();
         // The reader stands past the line that held the entry.
         const std::int32_t cycle = reader.nextCycle;
         const bool endsEarly = cycle < 0 || cycle < previous;
@@ -197,6 +201,7 @@ std::vector<Finding> checkFiles(const Text& description, const std::string& desc
     NetworkCheck check(network, descriptionFile, findings);
     LoadOptions options;
     options.report = &check;
+    options.checkpoint = throwIfInterrupted;
     loadNetwork(network, description, options);
     check.cellsLoaded();
     std::stable_sort(findings.begin(), findings.end(),

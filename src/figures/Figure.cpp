@@ -128,19 +128,17 @@ std::vector<std::uint8_t> renderFigure(const Figure& figure, FigureFormat format
     return format == FigureFormat::png ? renderPng(figure) : renderVector(figure, format);
 }
 
-void writeFigure(const Figure& figure, const std::string& path) {
-    const std::optional<FigureFormat> format = figureFormatOf(path);
+void writeFigure(const Figure& figure, OutputFile& file) {
+    const std::optional<FigureFormat> format = figureFormatOf(file.name());
     if (!format)
-        throw IoError(path, "the extension fits none of .png, .svg and .pdf");
+        throw IoError(file.name(), "the extension fits none of .png, .svg and .pdf");
     std::vector<std::uint8_t> bytes;
     try {
         bytes = renderFigure(figure, *format);
     } catch (const std::runtime_error& error) {
-        throw IoError(path, error.what());
+        throw IoError(file.name(), error.what());
     }
-    OutputFile file(path, OutputFile::Mode::Replace);
     file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    file.close();
 }
 
 }  // namespace zn::batch

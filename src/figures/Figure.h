@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zn {
+class OutputFile;
+}
+
 namespace zn::batch {
 
 class Painter;
@@ -34,8 +38,8 @@ class Figure {
 // The file's bytes; throws std::runtime_error with Cairo's reason when it cannot draw.
 std::vector<std::uint8_t> renderFigure(const Figure& figure, FigureFormat format);
 
-// Writes the figure in the format of the path's extension, replacing the file only once it is
-// complete; throws IoError naming the file and the reason.
-void writeFigure(const Figure& figure, const std::string& path);
+// Writes the figure into the file, in the format of its name's extension; throws IoError naming
+// the file and the reason.
+void writeFigure(const Figure& figure, OutputFile& file);
 
 }  // namespace zn::batch

@@ -1,16 +1,17 @@
 // The recorders and writers behind the figure options.
 #include "figures/FigureRequests.h"
 
+#include "figures/Figure.h"
 #include "figures/PotentialPlot.h"
 #include "figures/RasterPlot.h"
 #include "figures/Snapshots.h"
+#include "platform/OutputSet.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
 
 RunFigures::RunFigures(const FigureRequests& requests, const Simulation& simulation,
-                       const Text& scheduleText)
-    : requests_(requests) {
+                       const Text& scheduleText, OutputSet& outputs) {
     if (requests.raster)
         raster_ = std::make_unique<RasterPlot>(simulation, scheduleText);
     if (requests.plot) {
@@ -28,9 +29,15 @@ RunFigures::RunFigures(const FigureRequests& requests, const Simulation& simulat
                                      std::to_string(PotentialPlot::maxCells) + " cells");
         plot_ = std::make_unique<PotentialPlot>(choice.cells);
     }
+    if (raster_)
+        outputs.atEnd(outputs.open(*requests.raster),
+                      [this](OutputFile& file) { writeFigure(*raster_->figure(), file); });
+    if (plot_)
+        outputs.atEnd(outputs.open(*requests.plot),
+                      [this](OutputFile& file) { writeFigure(*plot_->figure(), file); });
     if (requests.snapshots) {
         prepareSnapshotFolder(*requests.snapshots);
-        snapshots_ = std::make_unique<Snapshots>(*requests.snapshots, scheduleText);
+        snapshots_ = std::make_unique<Snapshots>(*requests.snapshots, scheduleText, outputs);
     }
 }
 
@@ -48,13 +55,6 @@ void RunFigures::observe(Observers& observers) {
 void RunFigures::commandDone(const Canvas& window) {
     if (snapshots_)
         snapshots_->take(window);
-}
-
-void RunFigures::write() {
-    if (raster_)
-        writeFigure(*raster_->figure(), *requests_.raster);
-    if (plot_)
-        writeFigure(*plot_->figure(), *requests_.plot);
 }
 
 }  // namespace zn::batch

@@ -12,6 +12,7 @@
 
 namespace zn {
 class Canvas;
+class OutputSet;
 class Simulation;
 }  // namespace zn
 
@@ -39,20 +40,18 @@ class FigureRequestError : public std::runtime_error {
 
 class RunFigures {
   public:
-    // After the network is loaded and before the first cycle: finds the plot's cells and makes
-    // the snapshot folder. Throws FigureRequestError, and IoError for the folder.
+    // After the network is loaded and before the first cycle: finds the plot's cells, opens the
+    // figures' files among the run's outputs (which write them at their end) and makes the
+    // snapshot folder. Throws FigureRequestError, and IoError for a file or the folder.
     RunFigures(const FigureRequests& requests, const Simulation& simulation,
-               const Text& scheduleText);
+               const Text& scheduleText, OutputSet& outputs);
     ~RunFigures();
 
     void observe(Observers& observers);
     // After each command the window ran: the picture of a stop. Throws IoError.
     void commandDone(const Canvas& window);
-    // At the end of the run. Throws IoError.
-    void write();
 
   private:
-    FigureRequests requests_;
     std::unique_ptr<RasterPlot> raster_;
     std::unique_ptr<PotentialPlot> plot_;
     std::unique_ptr<Snapshots> snapshots_;

@@ -40,12 +40,6 @@ std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int 
     return bytes;
 }
 
-void writePng(const Canvas& canvas, const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
-    writePng(canvas, file);
-    file.close();
-}
-
 void writePng(const Canvas& canvas, OutputFile& file) {
     const std::vector<std::uint8_t> bytes =
         encodePng(canvas.data(), canvas.width(), canvas.height());

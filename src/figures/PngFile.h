@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zn {
@@ -15,10 +14,8 @@ namespace zn::batch {
 // The PNG bytes of an image of 0x00RRGGBB words, rows of width words; empty when libpng fails.
 std::vector<std::uint8_t> encodePng(const std::uint32_t* pixels, int width, int height);
 
-// The whole canvas as an 8-bit RGB PNG. Replaces the file only once it is complete; throws
+// The whole canvas as an 8-bit RGB PNG, into a file open for it, leaving the file open; throws
 // IoError naming the file and the reason.
-void writePng(const Canvas& canvas, const std::string& path);
-// The same into a file open for it, leaving the file open.
 void writePng(const Canvas& canvas, OutputFile& file);
 
 }  // namespace zn::batch

@@ -102,6 +102,13 @@ void RasterPlot::cycleFinished(const Simulation&, std::int32_t cycle) {
     ++cyclesRun_;
 }
 
+void RasterPlot::forgetFrom(std::int32_t cycle) {
+    std::erase_if(firings_, [cycle](const Firing& firing) { return firing.cycle >= cycle; });
+    std::erase_if(stimuli_, [cycle](std::int32_t stimulus) { return stimulus >= cycle; });
+    if (cyclesRun_ > 0)
+        cyclesRun_ = std::clamp<std::int64_t>(std::int64_t{cycle} - firstCycle_, 0, cyclesRun_);
+}
+
 std::unique_ptr<Figure> RasterPlot::figure() const {
     return std::make_unique<RasterFigure>(*this);
 }

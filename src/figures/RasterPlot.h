@@ -35,6 +35,9 @@ class RasterPlot : public CycleObserver {
     // or cells share a pixel, as a line under the title says.
     std::unique_ptr<Figure> figure() const;
 
+    // Forgets the cycles from this number on, as when the run goes back to before it.
+    void forgetFrom(std::int32_t cycle);
+
   private:
     friend class RasterFigure;
 

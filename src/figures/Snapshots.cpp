@@ -13,7 +13,8 @@
 
 #include "figures/PngFile.h"
 #include "figures/ScheduleAhead.h"
-#include "platform/OutputFile.h"
+#include "platform/OutputSet.h"
+#include "platform/ShellQuote.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
@@ -43,11 +44,11 @@ std::string snapshotFolderProblem(const std::string& folder) {
                                : slash == 0               ? "/"
                                                           : folder.substr(0, slash);
     if (::stat(parent.c_str(), &place) != 0)
-        return "folder " + parent + ": " + std::strerror(errno);
+        return "folder " + shellQuoted(parent) + ": " + std::strerror(errno);
     if (!S_ISDIR(place.st_mode))
-        return parent + " is not a folder";
+        return shellQuoted(parent) + " is not a folder";
     if (::access(parent.c_str(), W_OK | X_OK) != 0)
-        return "folder " + parent + ": " + std::strerror(errno);
+        return "folder " + shellQuoted(parent) + ": " + std::strerror(errno);
     return {};
 }
 
@@ -59,8 +60,8 @@ void prepareSnapshotFolder(const std::string& folder) {
         throw IoError(folder, error ? error.message() : "it is not a folder");
 }
 
-Snapshots::Snapshots(std::string folder, Text scheduleText)
-    : folder_(std::move(folder)), scheduleText_(std::move(scheduleText)) {
+Snapshots::Snapshots(std::string folder, Text scheduleText, OutputSet& outputs)
+    : folder_(std::move(folder)), scheduleText_(std::move(scheduleText)), outputs_(outputs) {
     if (!folder_.empty() && folder_.back() != '/')
         folder_ += '/';
 }
@@ -83,7 +84,9 @@ void Snapshots::take(const Canvas& window) {
         return;
     stopped_ = false;
     const std::string path = folder_ + snapshotName(stopCycle_);
-    writePng(window, path);
+    OutputFile& file = outputs_.open(path);
+    writePng(window, file);
+    file.complete();
     written_.push_back(path);
 }
 

@@ -11,7 +11,8 @@
 
 namespace zn {
 class Canvas;
-}
+class OutputSet;
+}  // namespace zn
 
 namespace zn::batch {
 
@@ -28,20 +29,23 @@ void prepareSnapshotFolder(const std::string& folder);
 
 class Snapshots : public CycleObserver {
   public:
-    // The schedule text is the one the simulation reads, to see where it stops.
-    Snapshots(std::string folder, Text scheduleText);
+    // The schedule text is the one the simulation reads, to see where it stops; the pictures
+    // go among the run's outputs, replaced with them.
+    Snapshots(std::string folder, Text scheduleText, OutputSet& outputs);
 
     void cycleStarting(const Simulation& simulation) override;
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
 
-    // Called when the window has finished a command: writes its picture if the last cycle
-    // stopped at a stop mark or at the end of the schedule. Throws IoError.
+    // Called when the window has finished a command: writes its picture into a file of the
+    // outputs, completed at once, if the last cycle stopped at a stop mark or at the end of the
+    // schedule. Throws IoError.
     void take(const Canvas& window);
     const std::vector<std::string>& written() const { return written_; }
 
   private:
     std::string folder_;
     Text scheduleText_;
+    OutputSet& outputs_;
     bool stopMarkDue_ = false;
     bool doneBefore_ = false;
     bool stopped_ = false;

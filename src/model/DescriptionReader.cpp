@@ -17,6 +17,8 @@ constexpr double unsetReal = -1.0;
 constexpr std::int32_t unsetInteger = -1;
 constexpr std::size_t storedNameLength = 4;
 constexpr std::size_t lookupWordLength = 10;
+// Lines (or cells) between two checkpoints: a few microseconds of reading.
+constexpr std::size_t checkpointEvery = 4096;
 
 // For each field that lines of every record fill, how many of the oldest records of one kind
 // such a line has filled. A record once filled stays filled: explicit values go only to the
@@ -80,7 +82,8 @@ class Reader {
             const std::string_view line = waiting[next % lookahead];
             if (ahead != text_.end())
                 readAhead();
-            ++lineNumber_;
+            if (++lineNumber_ % checkpointEvery == 0)
+                checkpoint();
             if (line == "<<<")
                 break;
             // Both views are set from the one value, not one from the other: reading back a
@@ -96,6 +99,11 @@ class Reader {
                 secondPassLine();
             }
         }
+    }
+
+    void checkpoint() const {
+        if (options_.checkpoint)
+            options_.checkpoint();
     }
 
     // The name that a line some way ahead will look up or store (a z line's in pass 1, a c
@@ -365,7 +373,10 @@ class Reader {
     }
 
     void fill() {
+        std::size_t visited = 0;
         for (TZelle* cell = network_.cells; cell; cell = cell->next) {
+            if (++visited % checkpointEvery == 0)
+                checkpoint();
             if (cell->v == unsetReal)
                 cell->v = 0.0;
             if (cell->vRest == unsetReal)

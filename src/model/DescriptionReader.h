@@ -43,6 +43,9 @@ struct LoadOptions {
     std::int32_t columnOffset = 0;
     MissingTargetReport reportMissingTarget;  // may be empty
     LoadReport* report = nullptr;             // may be empty
+    // Called every few thousand lines and records, so that a long load can be ended (by what it
+    // throws); may be empty.
+    std::function<void()> checkpoint;
 };
 
 // Replaces what the network held by the description in `text` (the line "<<<" ends it).

@@ -57,7 +57,7 @@ void takeColour(TColor colour, std::array<char, 3>& bytes) {
 }  // namespace
 
 void writeBitmapFile(const Canvas& canvas, int width, int height, const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
+    OutputFile file(path, OutputFile::Mode::Replace, OutputFile::Naming::fixed);
     writeBitmapFile(canvas, width, height, file);
     file.close();
 }

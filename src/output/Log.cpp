@@ -16,7 +16,8 @@ void Log::logstart(Settings& settings) {
         logende(settings);
     }
     settings.logActive = false;
-    file_ = std::make_unique<OutputFile>(path_, OutputFile::Mode::Truncate);
+    file_ =
+        std::make_unique<OutputFile>(path_, OutputFile::Mode::Truncate, OutputFile::Naming::fixed);
     settings.logActive = true;
     logColumn_ = 20;
 }

@@ -22,7 +22,8 @@ class Log {
     explicit Log(FailureReport onStepFailure = {}, std::string path = "logfile.txt");
 
     // Creates the file anew (emptying it) and turns log writing on; a log already open is closed
-    // first. Throws IoError when the file cannot be created, leaving the log closed.
+    // first. Throws IoError when the file cannot be created, or when its name is a link to a
+    // file of another owner than the link's, leaving the log closed.
     void logstart(Settings& settings);
     // Closes the log and turns log writing off; used by the close command and when the window
     // closes. The flags are cleared even when closing fails and throws IoError. Without an open

@@ -61,7 +61,7 @@ std::uint8_t dataByte(const Canvas& canvas, std::int64_t j, int y) {
 
 void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
                     const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
+    OutputFile file(path, OutputFile::Mode::Replace, OutputFile::Naming::fixed);
     writePrintFile(canvas, width, height, settings, file);
     file.close();
 }

@@ -12,7 +12,8 @@ struct Settings;
 
 // width and height are the window's outer Width and Height. Each writer replaces its file only
 // once it is complete and throws IoError naming the file and the reason, leaving the previous
-// file intact. The canvas is only read.
+// file intact; the names are the window's own, so a link there is followed only to a file of the
+// link's owner. The canvas is only read.
 void writePrintFile(const Canvas& canvas, int width, int height, const Settings& settings,
                     const std::string& path = "bild.pcl");
 void writeBitmapFile(const Canvas& canvas, int width, int height,

@@ -59,7 +59,7 @@ void appendCell(std::string& out, const TZelle& cell, const Settings& settings) 
 }  // namespace
 
 void writeStateDump(const Simulation& simulation, const std::string& path) {
-    OutputFile file(path, OutputFile::Mode::Replace);
+    OutputFile file(path, OutputFile::Mode::Replace, OutputFile::Naming::fixed);
     writeStateDump(simulation, file);
     file.close();
 }

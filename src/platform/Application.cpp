@@ -92,11 +92,7 @@ void Application::dispatch(const Event& event) {
         case Event::MouseMove:
             break;
         case Event::Close:
-            guarded([&] {
-                if (form.OnClose)
-                    form.OnClose();
-            });
-            terminated_ = true;
+            close();
             break;
         case Event::Expose:
             presentAll();
@@ -164,6 +160,12 @@ void Application::keepAlive() {
 void Application::reportError(const std::exception& error) {
     errors_.emplace_back(error.what());
     backend_->showError(cp1252ToUtf8(error.what()));
+}
+
+void Application::close() {
+    if (main_ && main_->OnClose)
+        guarded([&] { main_->OnClose(); });
+    terminated_ = true;
 }
 
 void Application::halt(int code) {

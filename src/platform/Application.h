@@ -50,6 +50,8 @@ class Application {
     void reportError(const std::exception& error);
     // Ends the program at once with the code (headless: the loop stops and the code is kept).
     void halt(int code);
+    // What the window's close button does: the main window's close handler, and the loop ends.
+    void close();
 
     bool terminated() const { return terminated_; }
     std::optional<int> haltCode() const { return haltCode_; }

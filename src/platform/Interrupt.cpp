@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -15,7 +16,8 @@ namespace zn {
 namespace {
 
 volatile std::sig_atomic_t arrived = 0;
-const char* lastWords_ = "";
+volatile std::sig_atomic_t atOnce = 0;
+std::atomic<const char*> lastWords_{""};
 
 sigset_t interrupts() {
     sigset_t set;
@@ -25,13 +27,17 @@ sigset_t interrupts() {
     return set;
 }
 
+[[noreturn]] void endNow(int signal) {
+    TemporaryFiles::removeAll();
+    const char* words = lastWords_.load();
+    const ssize_t written = ::write(STDERR_FILENO, words, std::strlen(words));
+    static_cast<void>(written);  // nothing is left to do about a failure here
+    ::_exit(128 + signal);
+}
+
 extern "C" void noteInterrupt(int signal) {
-    if (arrived != 0) {
-        TemporaryFiles::removeAll();
-        const ssize_t written = ::write(STDERR_FILENO, lastWords_, std::strlen(lastWords_));
-        static_cast<void>(written);  // nothing is left to do about a failure here
-        ::_exit(128 + signal);
-    }
+    if (arrived != 0 || atOnce != 0)
+        endNow(signal);
     arrived = signal;
 }
 
@@ -47,9 +53,27 @@ void catchInterrupts(const char* lastWords) {
         ::sigaction(signal, &action, nullptr);
 }
 
+void changeLastWords(const char* lastWords) {
+    lastWords_ = lastWords;
+}
+
 void throwIfInterrupted() {
     if (arrived != 0)
         throw Interrupted(arrived);
+}
+
+int arrivedInterrupt() {
+    return arrived;
+}
+
+InterruptsEndAtOnce::InterruptsEndAtOnce() {
+    atOnce = 1;
+    if (arrived != 0)
+        endNow(arrived);
+}
+
+InterruptsEndAtOnce::~InterruptsEndAtOnce() {
+    atOnce = 0;
 }
 
 HeldInterrupts::HeldInterrupts() {

@@ -21,8 +21,25 @@ class Interrupted {
 // wait on a pipe or FIFO ends too. `lastWords`, a text that lives as long as the program, is
 // what a second signal writes to standard error before it ends the program.
 void catchInterrupts(const char* lastWords = "");
+// What a second signal writes from now on, once the first words would no longer be true; the
+// text must live as long as the program.
+void changeLastWords(const char* lastWords);
 // Throws Interrupted once a signal has arrived.
 void throwIfInterrupted();
+// The signal that has arrived, or 0.
+int arrivedInterrupt();
+
+// While it lives, a signal ends the program at once, from the handler, as a second signal does
+// (one that came before ends it on the spot): for work with nothing to lose beyond the temporary
+// files that TemporaryFiles knows, such as reading, loading and checking, whose unwinding (a
+// large network freed) would answer the signal late.
+class InterruptsEndAtOnce {
+  public:
+    InterruptsEndAtOnce();
+    ~InterruptsEndAtOnce();
+    InterruptsEndAtOnce(const InterruptsEndAtOnce&) = delete;
+    InterruptsEndAtOnce& operator=(const InterruptsEndAtOnce&) = delete;
+};
 
 // Holds the three signals back while it lives: what must happen all together (replacing several
 // files) is not cut short; a signal held back arrives afterwards.

@@ -1,6 +1,6 @@
 // Checked output files on POSIX descriptors: buffered writes, every failure an IoError with the
 // reason the system gives, and the choice, by what stands at the name, between replacing through
-// a temporary file and a rename and writing in place.
+// a temporary file and a rename, copying a temporary into place, and writing in place.
 #include "platform/OutputFile.h"
 
 #include <fcntl.h>
@@ -12,9 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/Interrupt.h"
+#include "platform/ShellQuote.h"
 #include "platform/TemporaryFiles.h"
+#include "platform/TemporaryNames.h"
 
 namespace zn {
 
@@ -53,21 +56,33 @@ int descriptorNamed(const std::string& path) {
 }
 
 // Where the name finally leads: the end of its chain of symbolic links, or an open descriptor.
-// An empty path with errno set when the chain cannot be followed.
+// An empty path with errno set when the chain cannot be followed. `foreignLink` tells whether
+// some link of the chain has another owner than the file at its end.
 struct Destination {
     std::string path;
     int descriptor = -1;
+    bool foreignLink = false;
 };
 
 Destination follow(const std::string& name) {
     std::string path = name;
+    std::vector<uid_t> linkOwners;
+    const auto ended = [&](Destination destination) {
+        struct stat file {};
+        const uid_t owner =
+            ::stat(destination.path.c_str(), &file) == 0 ? file.st_uid : ::geteuid();
+        for (uid_t linkOwner : linkOwners)
+            destination.foreignLink = destination.foreignLink || linkOwner != owner;
+        return destination;
+    };
     for (int depth = 0; depth <= kMaxLinks; ++depth) {
         const int descriptor = descriptorNamed(path);
         if (descriptor >= 0)
             return {path, descriptor};
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return {path, -1};
+            return ended({path, -1});
+        linkOwners.push_back(status.st_uid);
         std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
         const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
         if (length < 0)
@@ -122,28 +137,67 @@ int openRetrying(const std::string& path, int flags) {
     }
 }
 
+// All of `bytes` to the descriptor; false with errno set when it fails.
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                throwIfInterrupted();
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// fsync(2); what cannot be synced (a pipe, a terminal) has nothing to lose in a power cut.
+bool synced(int fd) {
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+// Closes a descriptor when it goes.
+struct Closing {
+    int fd;
+    ~Closing() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void removeStaleTemporaries(const std::string& target) {
+    for (const std::string& stale : staleTemporaries(target))
+        ::unlink(stale.c_str());
+}
+
 }  // namespace
 
 IoError::IoError(std::string file, std::string reason)
-    : std::runtime_error(file + ": " + reason),
+    : std::runtime_error(shellQuoted(file) + ": " + reason),
       file_(std::move(file)),
       reason_(std::move(reason)) {}
 
-OutputFile::OutputFile(std::string name, Mode mode) : name_(std::move(name)) {
+OutputFile::OutputFile(std::string name, Mode mode, Naming naming) : name_(std::move(name)) {
     if (name_ == "-") {
         fd_ = STDOUT_FILENO;
         ownDescriptor_ = false;
-    } else if (mode == Mode::Truncate) {
-        fd_ = openRetrying(name_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0)
-            fail();
-    } else {
-        openReplacing();
+    } else if (!takeDescriptor(naming)) {
+        if (mode == Mode::Truncate)
+            openTruncating();
+        else
+            openReplacing();
     }
     buffer_.reserve(kFlushAt);
 }
 
-void OutputFile::openReplacing() {
+bool OutputFile::takeDescriptor(Naming naming) {
     const Destination destination = follow(name_);
     if (destination.path.empty())
         fail();
@@ -151,13 +205,32 @@ void OutputFile::openReplacing() {
         fd_ = ::fcntl(destination.descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0)
             fail();
-        return;
+        return true;
     }
+    if (naming == Naming::fixed && destination.foreignLink)
+        throw IoError(name_, "it is a link to a file of another owner");
     target_ = destination.path;
+    removeStaleTemporaries(target_);
+    return false;
+}
+
+void OutputFile::openTruncating() {
+    // The chain was followed already: a link that took the place of its end since is not.
+    const int noFollow = target_ == name_ ? 0 : O_NOFOLLOW;
+    fd_ = openRetrying(target_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | noFollow);
+    if (fd_ < 0)
+        fail();
+    struct stat status {};
+    regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+    touchedInPlace_ = true;
+}
+
+void OutputFile::openReplacing() {
     struct stat status {};
     if (::stat(target_.c_str(), &status) != 0) {
         if (errno != ENOENT || !openTemporary(target_))
             fail();
+        replacing_ = true;
         return;
     }
     if (S_ISDIR(status.st_mode))
@@ -166,10 +239,7 @@ void OutputFile::openReplacing() {
         openInPlace(false);
         return;
     }
-    if (status.st_nlink > 1 || renameForbidden(target_, status)) {
-        openInPlace(true);
-        return;
-    }
+    const bool keepFile = status.st_nlink > 1 || renameForbidden(target_, status);
     if (!openTemporary(target_)) {
         // A folder the process may not write: the file itself may still be writable.
         if (errno != EACCES && errno != EPERM && errno != EROFS)
@@ -177,6 +247,15 @@ void OutputFile::openReplacing() {
         openInPlace(true);
         return;
     }
+    if (keepFile) {
+        // The file's other names (or its folder's rules) need this very file: the temporary
+        // holds the bytes until they are complete, then they are copied into it.
+        copiesIntoPlace_ = true;
+        if (::access(target_.c_str(), W_OK) != 0)
+            fail();
+        return;
+    }
+    replacing_ = true;
     // The replacement keeps the old file's owner, group (where the process may set them) and
     // permissions; the owner first, since changing it clears permission bits. An owner that is
     // not ours to give leaves the group to try alone.
@@ -188,15 +267,15 @@ void OutputFile::openReplacing() {
 }
 
 bool OutputFile::openTemporary(const std::string& target) {
-    // A fresh temporary beside the target; a name already taken (a leftover of a crashed run, or
-    // another replacement of the same file) is never written over.
-    const std::string base = target + ".tmp" + std::to_string(::getpid());
+    // A fresh temporary beside the target; a name already taken (another replacement of the
+    // same file by this process) is never written over.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        std::string candidate = temporaryName(target, attempt);
         fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             TemporaryFiles::add(candidate);
             tempName_ = std::move(candidate);
+            regular_ = true;
             return true;
         }
         if (errno != EEXIST)
@@ -212,6 +291,8 @@ void OutputFile::openInPlace(bool truncate) {
               ? connectSocket(target_)
               : openRetrying(target_, O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0));
     oldContentAtStake_ = truncate;
+    touchedInPlace_ = truncate;
+    regular_ = truncate;
     if (fd_ < 0)
         fail();
 }
@@ -241,6 +322,7 @@ void OutputFile::dropTemporary() {
 
 void OutputFile::fail() {
     const int err = errno;
+    failed_ = true;
     if (fd_ >= 0 && ownDescriptor_)
         ::close(fd_);
     fd_ = -1;
@@ -254,22 +336,10 @@ void OutputFile::fail() {
 
 void OutputFile::flush() {
     throwIfInterrupted();
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                throwIfInterrupted();
-                continue;
-            }
-            fail();
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            fail();
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (buffer_.empty())
+        return;
+    if (!writeAll(fd_, buffer_.data(), buffer_.size()))
+        fail();
     buffer_.clear();
 }
 
@@ -278,6 +348,9 @@ void OutputFile::write(std::string_view bytes) {
         errno = EBADF;
         fail();
     }
+    // Bytes for what stands at the name reach it, if not now then when the file goes.
+    if (tempName_.empty() && !bytes.empty())
+        touchedInPlace_ = true;
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushAt)
         flush();
@@ -289,11 +362,66 @@ void OutputFile::complete() {
         fail();
     }
     flush();
+    if (regular_ && !synced(fd_))
+        fail();
     const int fd = fd_;
     fd_ = -1;
     if (ownDescriptor_ && ::close(fd) != 0)
         fail();
     completed_ = true;
+}
+
+void OutputFile::copyIntoPlace() {
+    const Closing source{::open(tempName_.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (source.fd < 0)
+        fail();
+    fd_ = openRetrying(target_, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+        fail();
+    oldContentAtStake_ = true;
+    touchedInPlace_ = true;
+    std::string piece(kFlushAt, '\0');
+    while (true) {
+        const ssize_t got = ::read(source.fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) {
+            throwIfInterrupted();
+            continue;
+        }
+        if (got < 0)
+            fail();
+        if (got == 0)
+            break;
+        if (!writeAll(fd_, piece.data(), static_cast<std::size_t>(got)))
+            fail();
+    }
+    if (!synced(fd_))
+        fail();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail();
+    dropTemporary();
+}
+
+void OutputFile::commit() {
+    if (committed_ || !completed_) {
+        errno = EBADF;
+        fail();
+    }
+    if (copiesIntoPlace_) {
+        copyIntoPlace();
+    } else if (!tempName_.empty()) {
+        if (::rename(tempName_.c_str(), target_.c_str()) != 0)
+            fail();
+        TemporaryFiles::forget(tempName_);
+        tempName_.clear();
+        renamed_ = true;
+    }
+    committed_ = true;
+}
+
+std::string OutputFile::replacedFolder() const {
+    return renamed_ ? folderOf(target_) : std::string();
 }
 
 void OutputFile::close() {
@@ -304,12 +432,20 @@ void OutputFile::close() {
     if (!completed_)
         complete();
     closed_ = true;
-    if (!tempName_.empty()) {
-        if (::rename(tempName_.c_str(), target_.c_str()) != 0)
-            fail();
-        TemporaryFiles::forget(tempName_);
-        tempName_.clear();
-    }
+    commit();
+    if (const std::string folder = replacedFolder(); !folder.empty())
+        syncFolder(folder);
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError(folder, std::strerror(errno));
+    const bool ok = synced(fd);
+    const int error = errno;
+    ::close(fd);
+    if (!ok)
+        throw IoError(folder, std::strerror(error));
 }
 
 }  // namespace zn

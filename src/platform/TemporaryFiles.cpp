@@ -1,5 +1,5 @@
 // Slots of names that a signal handler reads without locks: each slot is set and cleared with
-// one atomic exchange, and the handler only reads and unlinks.
+// one atomic exchange, and the handler only reads, unlinks and removes empty folders.
 #include "platform/TemporaryFiles.h"
 
 #include <unistd.h>
@@ -41,9 +41,14 @@ void TemporaryFiles::forget(const std::string& path) {
 }
 
 void TemporaryFiles::removeAll() noexcept {
+    // The files first, so that the folders they lie in are empty for rmdir.
     for (std::atomic<char*>& slot : slots) {
         if (const char* name = slot.load())
             ::unlink(name);
+    }
+    for (std::atomic<char*>& slot : slots) {
+        if (const char* name = slot.load())
+            ::rmdir(name);
     }
 }
 

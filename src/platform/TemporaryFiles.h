@@ -1,5 +1,6 @@
-// The temporary files that replacing outputs are writing, kept where a signal handler can remove
-// them: a fixed set of slots, each holding a name or nothing.
+// The temporary files that replacing outputs are writing (and temporary folders that are being
+// filled), kept where a signal handler can remove them: a fixed set of slots, each holding a
+// name or nothing.
 #pragma once
 
 #include <string>
@@ -8,12 +9,13 @@ namespace zn {
 
 class TemporaryFiles {
   public:
-    // Notes a temporary file; beyond the slots' number it goes unnoted (the program's own
-    // unwinding still removes it).
+    // Notes a temporary file or folder; beyond the slots' number it goes unnoted (the program's
+    // own unwinding still removes it).
     static void add(const std::string& path);
     // Forgets it, once it has been renamed or removed.
     static void forget(const std::string& path);
-    // Removes every noted file; safe inside a signal handler.
+    // Removes every noted file, then every noted folder that is empty by then; safe inside a
+    // signal handler.
     static void removeAll() noexcept;
 };
 

@@ -9,6 +9,7 @@
 #include "model/BuiltinNetwork.h"
 #include "model/DescriptionReader.h"
 #include "model/Wrapping.h"
+#include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
 #include "sim/ParallelCycle.h"
 
@@ -29,7 +30,8 @@ class Protocol {
             return;
         try {
             if (!file_)
-                file_.emplace(Simulation::protocolFileName, OutputFile::Mode::Truncate);
+                file_.emplace(Simulation::protocolFileName, OutputFile::Mode::Truncate,
+                              OutputFile::Naming::fixed);
             file_->write(">");
             file_->write(line);
             file_->write("\r\n****Zelle fehlt****\r\n");
@@ -113,6 +115,8 @@ void Simulation::loadNetwork() {
     options.reportMissingTarget = [&protocol](const std::string& line) {
         protocol.reportMissingTarget(line);
     };
+    // A signal that ends the program ends a long load too.
+    options.checkpoint = throwIfInterrupted;
     if (zn::loadNetwork(network, description_, options))
         netError = true;
     protocol.close();

@@ -6,6 +6,7 @@
 
 #include "model/Network.h"
 #include "platform/Cp1252.h"
+#include "platform/Interrupt.h"
 #include "sim/Simulation.h"
 
 namespace zn::batch {
@@ -49,14 +50,16 @@ std::string realText(double value) {
 
 CellIds::CellIds(const Network& network) {
     for (const TZelle* cell = network.cells; cell; cell = cell->next) {
+        // A large network takes a while: a signal that ends the run ends this too.
+        if (cells_.size() % 4096 == 0)
+            throwIfInterrupted();
         ids_.emplace(cell, static_cast<std::int32_t>(cells_.size()));
         labels_.push_back(std::to_string(cells_.size()) + "," + nameField(cell->name()));
         cells_.push_back(cell);
     }
 }
 
-SpikeCsv::SpikeCsv(const std::string& path, const CellIds& ids)
-    : file_(path, OutputFile::Mode::Replace), ids_(ids) {
+SpikeCsv::SpikeCsv(OutputFile& file, const CellIds& ids) : file_(file), ids_(ids) {
     file_.write("cycle,id,cell");
     file_.write(lineEnd);
 }
@@ -79,9 +82,9 @@ void writeCellsCsv(const CellIds& ids, OutputFile& file) {
     }
 }
 
-TraceCsv::TraceCsv(const std::string& path, const CellIds& ids,
-                   const std::vector<const TZelle*>& cells, std::int32_t every)
-    : file_(path, OutputFile::Mode::Replace), every_(every) {
+TraceCsv::TraceCsv(OutputFile& file, const CellIds& ids, const std::vector<const TZelle*>& cells,
+                   std::int32_t every)
+    : file_(file), every_(every) {
     for (const TZelle* cell : cells)
         cells_.emplace_back(cell, &ids.label(ids.of(*cell)));
     file_.write("cycle,id,cell,potential,refractoryLeft");
@@ -104,8 +107,7 @@ void TraceCsv::cycleFinished(const Simulation&, std::int32_t cycle) {
     }
 }
 
-CountsCsv::CountsCsv(const std::string& path, const CellIds& ids)
-    : file_(path, OutputFile::Mode::Replace), ids_(ids), firings_(ids.inListOrder().size(), 0) {}
+CountsCsv::CountsCsv(const CellIds& ids) : ids_(ids), firings_(ids.inListOrder().size(), 0) {}
 
 void CountsCsv::cellFired(std::int32_t, const TZelle& cell) {
     ++firings_[static_cast<std::size_t>(ids_.of(cell))];
@@ -115,17 +117,17 @@ void CountsCsv::cycleFinished(const Simulation&, std::int32_t) {
     ++cycles_;
 }
 
-void CountsCsv::writeRows() {
-    file_.write("id,cell,firings,per1000cycles");
-    file_.write(lineEnd);
+void CountsCsv::writeRows(OutputFile& file) {
+    file.write("id,cell,firings,per1000cycles");
+    file.write(lineEnd);
     for (const TZelle* cell : ids_.inListOrder()) {
         const std::int64_t firings = firings_[static_cast<std::size_t>(ids_.of(*cell))];
         const std::string rate =
             cycles_ == 0
                 ? std::string()
                 : realText(static_cast<double>(firings) * 1000.0 / static_cast<double>(cycles_));
-        file_.write(ids_.label(ids_.of(*cell)) + "," + std::to_string(firings) + "," + rate);
-        file_.write(lineEnd);
+        file.write(ids_.label(ids_.of(*cell)) + "," + std::to_string(firings) + "," + rate);
+        file.write(lineEnd);
     }
 }
 

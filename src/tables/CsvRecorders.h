@@ -41,16 +41,15 @@ class CellIds {
     std::unordered_map<const TZelle*, std::int32_t> ids_;
 };
 
-// Rows "cycle,id,cell", one per firing, in the order of the cell update. The file replaces its
-// target only when it is closed.
+// Rows "cycle,id,cell", one per firing, in the order of the cell update, into a file that
+// outlives the recorder.
 class SpikeCsv : public CycleObserver {
   public:
-    SpikeCsv(const std::string& path, const CellIds& ids);
+    SpikeCsv(OutputFile& file, const CellIds& ids);
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
-    OutputFile& file() { return file_; }
 
   private:
-    OutputFile file_;
+    OutputFile& file_;
     const CellIds& ids_;
 };
 
@@ -62,13 +61,12 @@ void writeCellsCsv(const CellIds& ids, OutputFile& file);
 // for the chosen cells in list order.
 class TraceCsv : public CycleObserver {
   public:
-    TraceCsv(const std::string& path, const CellIds& ids, const std::vector<const TZelle*>& cells,
+    TraceCsv(OutputFile& file, const CellIds& ids, const std::vector<const TZelle*>& cells,
              std::int32_t every);
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
-    OutputFile& file() { return file_; }
 
   private:
-    OutputFile file_;
+    OutputFile& file_;
     std::vector<std::pair<const TZelle*, const std::string*>> cells_;  // with their labels
     std::int32_t every_;
     std::string row_;
@@ -78,14 +76,12 @@ class TraceCsv : public CycleObserver {
 // rate is empty when no cycle ran.
 class CountsCsv : public CycleObserver {
   public:
-    CountsCsv(const std::string& path, const CellIds& ids);
+    explicit CountsCsv(const CellIds& ids);
     void cellFired(std::int32_t cycle, const TZelle& cell) override;
     void cycleFinished(const Simulation& simulation, std::int32_t cycle) override;
-    void writeRows();
-    OutputFile& file() { return file_; }
+    void writeRows(OutputFile& file);
 
   private:
-    OutputFile file_;
     const CellIds& ids_;
     std::vector<std::int64_t> firings_;
     std::int64_t cycles_ = 0;

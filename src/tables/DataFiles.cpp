@@ -42,18 +42,24 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
     return cells;
 }
 
-DataFiles::DataFiles(const TableRequests& requests, const Network& network) : ids_(network) {
+DataFiles::DataFiles(const TableRequests& requests, const Network& network, OutputSet& outputs)
+    : ids_(network) {
     std::vector<const TZelle*> traced;
     if (requests.trace)
         traced = tracedCells(requests.traceCells, ids_);
     if (requests.spikes)
-        spikes_ = std::make_unique<SpikeCsv>(*requests.spikes, ids_);
+        spikes_ = std::make_unique<SpikeCsv>(outputs.open(*requests.spikes), ids_);
     if (requests.trace)
-        trace_ = std::make_unique<TraceCsv>(*requests.trace, ids_, traced, requests.traceEvery);
-    if (requests.counts)
-        counts_ = std::make_unique<CountsCsv>(*requests.counts, ids_);
+        trace_ = std::make_unique<TraceCsv>(outputs.open(*requests.trace), ids_, traced,
+                                            requests.traceEvery);
+    if (requests.counts) {
+        counts_ = std::make_unique<CountsCsv>(ids_);
+        outputs.atEnd(outputs.open(*requests.counts),
+                      [this](OutputFile& file) { counts_->writeRows(file); });
+    }
     if (requests.cells)
-        cells_.emplace(*requests.cells, OutputFile::Mode::Replace);
+        outputs.atEnd(outputs.open(*requests.cells),
+                      [this](OutputFile& file) { writeCellsCsv(ids_, file); });
 }
 
 void DataFiles::attach(Observers& observers) {
@@ -63,26 +69,6 @@ void DataFiles::attach(Observers& observers) {
         observers.add(*trace_);
     if (counts_)
         observers.add(*counts_);
-}
-
-void DataFiles::writeFinalRows() {
-    if (counts_)
-        counts_->writeRows();
-    if (cells_)
-        writeCellsCsv(ids_, *cells_);
-}
-
-std::vector<OutputFile*> DataFiles::files() {
-    std::vector<OutputFile*> all;
-    if (spikes_)
-        all.push_back(&spikes_->file());
-    if (trace_)
-        all.push_back(&trace_->file());
-    if (counts_)
-        all.push_back(&counts_->file());
-    if (cells_)
-        all.push_back(&*cells_);
-    return all;
 }
 
 }  // namespace zn::batch

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/OutputSet.h"
 #include "tables/CsvRecorders.h"
 #include "tables/TableRequests.h"
 
@@ -24,21 +24,17 @@ std::vector<const TZelle*> tracedCells(const std::vector<std::string>& names, co
 
 class DataFiles {
   public:
-    // Opens the tables asked for; throws IoError when one cannot be opened, UnknownCell for a
-    // traced name that no cell has.
-    DataFiles(const TableRequests& requests, const Network& network);
+    // Opens the tables asked for among the run's outputs, the rows that wait for the end of the
+    // run (counts, cells) left to the outputs' end; throws IoError when one cannot be opened,
+    // UnknownCell for a traced name that no cell has.
+    DataFiles(const TableRequests& requests, const Network& network, OutputSet& outputs);
     void attach(Observers& observers);
-    // Writes the rows that wait for the end of the run (counts, cells).
-    void writeFinalRows();
-    // The tables' files, which the run completes and then replaces with its other outputs.
-    std::vector<OutputFile*> files();
 
   private:
     CellIds ids_;
     std::unique_ptr<SpikeCsv> spikes_;
     std::unique_ptr<TraceCsv> trace_;
     std::unique_ptr<CountsCsv> counts_;
-    std::optional<OutputFile> cells_;
 };
 
 }  // namespace zn::batch

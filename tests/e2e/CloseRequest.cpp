@@ -1,4 +1,5 @@
-// Sending the close request through Xlib, kept apart because Xlib's macros clash with other code.
+// Sending the close request and destroying a window through Xlib, kept apart because Xlib's
+// macros clash with other code.
 #include "CloseRequest.h"
 
 #include <X11/Xlib.h>
@@ -7,10 +8,19 @@
 
 namespace zn::e2e {
 
-void sendCloseRequest(unsigned long window) {
+namespace {
+
+Display* openDisplay() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         throw std::runtime_error("cannot open the display");
+    return display;
+}
+
+}  // namespace
+
+void sendCloseRequest(unsigned long window) {
+    Display* display = openDisplay();
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -20,6 +30,13 @@ void sendCloseRequest(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+    XCloseDisplay(display);
+}
+
+void destroyWindow(unsigned long window) {
+    Display* display = openDisplay();
+    XDestroyWindow(display, window);
+    XSync(display, False);
     XCloseDisplay(display);
 }
 

@@ -1,5 +1,5 @@
 // Losing the display: the program's connection killed, or the server ending, ends the program
-// with one line of its own and status 1.
+// with one line of its own and status 1; so does its window destroyed by another client.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "CloseRequest.h"
 #include "ProgramFixture.h"
 
 namespace zn::e2e {
@@ -21,6 +22,15 @@ TEST_F(ConnectionKilled, EndsWithOneLineAndStatusOne) {
     shell("xdotool windowkill " + window_);
     EXPECT_EQ(waitForExit(5000), 1);
     EXPECT_EQ(programErrors(), lostLine);
+}
+
+class WindowDestroyed : public ProgramTest {};
+
+TEST_F(WindowDestroyed, EndsWithOneLineAndStatusOne) {
+    windowImage();
+    destroyWindow(std::stoul(window_));
+    EXPECT_EQ(waitForExit(5000), 1);
+    EXPECT_EQ(programErrors(), "zellnetz: the window was destroyed from outside\n");
 }
 
 // A display server of the test's own, which the test ends.

@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"Version", "--version", 0, versionText() + "\n", ""},
                       Ending{"UnknownOption", "--fast", 2, "", "zellnetz: "},
                       Ending{"UnreadableNetwork", "--network nowhere.txt", 2, "",
-                             "cannot read the network nowhere.txt: No such file or directory"}),
+                             "cannot read the network nowhere.txt: No such file or directory"},
+                      Ending{"EndlessNetwork", "--network /dev/zero", 2, "",
+                             "cannot read the network /dev/zero: line 1 runs past"},
+                      Ending{"NameWithAnEscape", "--network \"$(printf 'a\\033[31mb')\"", 2, "",
+                             "cannot read the network $'a\\e[31mb': No such file"}),
     test::CaseName());
 
 }  // namespace

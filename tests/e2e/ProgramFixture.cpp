@@ -137,7 +137,7 @@ void ProgramTest::TearDownTestSuite() {
 int ProgramTest::closeProgram() {
     if (pid_ <= 0)
         return -1;
-    // SDL turns SIGTERM into a quit request, which the program handles as the close button.
+    // SIGTERM ends the program as its close button does.
     kill(pid_, SIGTERM);
     int status = 0;
     for (int i = 0; i < 100; ++i) {

@@ -1,13 +1,18 @@
-// Checked output files: what they write, how they fail and what a failure leaves behind.
+// Checked output files: what they write, how they fail and what a failure leaves behind; and the
+// sets of them that one run replaces together.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
+#include "platform/OutputSet.h"
 #include "platform/ScratchFolder.h"
 
 namespace zn {
@@ -152,6 +157,153 @@ TEST_F(OutputFileTest, ClosingTwiceFails) {
     OutputFile out(path("a.txt"), OutputFile::Mode::Truncate);
     out.close();
     EXPECT_THROW(out.close(), IoError);
+}
+
+TEST_F(OutputFileTest, ACompletedFileReplacesItsTargetOnlyWhenCommitted) {
+    const std::string name = path("spikes.csv");
+    put(name, "old");
+    OutputFile out(name, OutputFile::Mode::Replace);
+    out.write("new");
+    out.complete();
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(contents(name), "old");
+    EXPECT_EQ(entries(), 2);
+    out.commit();
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_EQ(out.replacedFolder(), dir_.string() + "/");
+    EXPECT_EQ(entries(), 1);
+}
+
+// The files of one run: a set that writes what it was given at its end and replaces all or none.
+class OutputSetTest : public ScratchFolder {
+  protected:
+    // Opens `name` in the set with `text` to be written at the end.
+    static void give(OutputSet& set, const std::string& name, const std::string& text) {
+        set.atEnd(set.open(name), [text](OutputFile& file) { file.write(text); });
+    }
+    static std::string failureOf(OutputSet& set) {
+        try {
+            set.finish();
+        } catch (const IoError& error) {
+            return error.file() + ": " + error.reason();
+        }
+        return "no failure";
+    }
+};
+
+TEST_F(OutputSetTest, ReplacesEveryFileAndWritesInPlaceWhatCannotBeReplaced) {
+    put(path("a.csv"), "old a");
+    put(path("b.csv"), "old b");
+    fs::create_hard_link(path("b.csv"), dir_ / "b-link.csv");
+    {
+        OutputSet set;
+        give(set, path("a.csv"), "new a");
+        give(set, path("b.csv"), "new b");
+        give(set, path("c.csv"), "new c");
+        EXPECT_EQ(set.outcome(), "no output file was replaced");
+        set.finish();
+        EXPECT_EQ(set.outcome(), path("a.csv") + " and " + path("c.csv") + " were replaced; " +
+                                     path("b.csv") + " was written in place");
+    }
+    EXPECT_EQ(contents(path("a.csv")), "new a");
+    EXPECT_EQ(contents(path("b-link.csv")), "new b");
+    EXPECT_EQ(contents(path("c.csv")), "new c");
+    EXPECT_EQ(entries(), 4);
+}
+
+// The last output fails after the others were written: it is written in place, after they are
+// complete and before any is renamed, so none of them is.
+TEST_F(OutputSetTest, AFailureBeforeTheRenamesLeavesEveryOldFileAndNoTemporary) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    put(path("s.csv"), "old s");
+    put(path("r.png"), "old r");
+    fs::create_symlink("/dev/full", dir_ / "full.pdf");
+    {
+        OutputSet set;
+        give(set, path("full.pdf"), "a figure");
+        give(set, path("s.csv"), "new s");
+        give(set, path("r.png"), "new r");
+        EXPECT_EQ(failureOf(set), path("full.pdf") + ": " + std::strerror(ENOSPC));
+        EXPECT_EQ(set.outcome(), "no output file was replaced");
+    }
+    EXPECT_EQ(contents(path("s.csv")), "old s");
+    EXPECT_EQ(contents(path("r.png")), "old r");
+    EXPECT_EQ(entries(), 3);
+}
+
+// A folder put where the second file goes makes its rename fail: the message can name what was
+// replaced and what was not.
+TEST_F(OutputSetTest, AFailedRenameSaysWhichFilesWereReplaced) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        put(path(name), "old");
+    {
+        OutputSet set;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            give(set, path(name), "new");
+        fs::remove(path("b.txt"));
+        fs::create_directory(path("b.txt"));
+        put(path("b.txt/inside"), "keep");
+        EXPECT_EQ(failureOf(set), path("b.txt") + ": " + std::strerror(EISDIR));
+        EXPECT_EQ(set.outcome(), path("a.txt") + " was replaced, " + path("b.txt") + " and " +
+                                     path("c.txt") + " were not");
+    }
+    EXPECT_EQ(contents(path("a.txt")), "new");
+    EXPECT_EQ(contents(path("b.txt/inside")), "keep");
+    EXPECT_EQ(contents(path("c.txt")), "old");
+    EXPECT_EQ(entries(), 3);
+}
+
+// A signal that comes between two renames waits until all are done: the files are never left
+// half replaced, and the signal is noted once they are. The test watches a child's set and
+// interrupts it as soon as the first file has been replaced, while the last has not.
+TEST_F(OutputSetTest, ASignalBetweenTwoRenamesWaitsUntilAllAreDone) {
+    constexpr int files = 300;
+    enum Outcome { allReplaced = 10, halfReplaced = 11, heldBack = 12 };
+    const auto file = [this](int k) { return path(("f" + std::to_string(k)).c_str()); };
+    int between = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int k = 0; k < files; ++k)
+            put(file(k), "old");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            catchInterrupts();
+            {
+                OutputSet set;
+                for (int k = 0; k < files; ++k)
+                    give(set, file(k), "new");
+                [[maybe_unused]] const ssize_t sent = ::write(ready[1], "r", 1);
+                set.finish();
+            }
+            int replaced = 0;
+            for (int k = 0; k < files; ++k)
+                replaced += contents(file(k)) == "new";
+            if (replaced != files || entries() != files)
+                ::_exit(halfReplaced);
+            ::_exit(arrivedInterrupt() == SIGINT ? heldBack : allReplaced);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        while (contents(file(0)) != "new") {
+        }
+        ::kill(child, SIGINT);
+        const bool lastWaiting = contents(file(files - 1)) == "old";
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (lastWaiting) {
+            ++between;
+            EXPECT_EQ(WEXITSTATUS(status), heldBack);
+        } else {
+            EXPECT_NE(WEXITSTATUS(status), halfReplaced);
+        }
+    }
+    EXPECT_GT(between, 0) << "no signal came between two renames";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
@@ -129,16 +130,113 @@ TEST_F(OutputTargets, ALinkLoopIsReported) {
     EXPECT_EQ(failureWriting(path("a"), 1), std::strerror(ELOOP));
 }
 
+// The bytes wait in a temporary until they are complete and are then copied into the file, so
+// that its other links see them and a failure before that leaves the old content.
 TEST_F(OutputTargets, AFileWithSeveralLinksIsWrittenInPlace) {
     const std::string name = path("a.txt");
     put(name, "old");
     fs::create_hard_link(name, dir_ / "b.txt");
-    write(name, "new");
+    {
+        OutputFile out(name, OutputFile::Mode::Replace);
+        out.write("new");
+        out.complete();
+        EXPECT_EQ(contents(name), "old");
+        EXPECT_FALSE(out.touchedInPlace());
+        out.commit();
+        EXPECT_TRUE(out.touchedInPlace());
+    }
     EXPECT_EQ(contents(path("b.txt")), "new");
     EXPECT_EQ(statusOf(name).st_ino, statusOf(path("b.txt")).st_ino);
     const FileSizeLimit limit(1000);
-    EXPECT_EQ(failureWriting(name, 200000), "File too large; the old content may be gone");
+    EXPECT_EQ(failureWriting(name, 200000), "File too large");
+    EXPECT_EQ(contents(path("b.txt")), "new");
     EXPECT_EQ(entries(), 2);
+}
+
+// Its name says whose it is: ".NAME.zellnetz-PID.tmp" beside NAME.
+TEST_F(OutputTargets, ATemporaryIsNamedAfterItsTargetAndItsProcess) {
+    OutputFile out(path("trace.csv"), OutputFile::Mode::Replace);
+    out.write("new");
+    out.flush();
+    EXPECT_TRUE(fs::exists(dir_ / (".trace.csv.zellnetz-" + std::to_string(::getpid()) + ".tmp")));
+    EXPECT_EQ(entries(), 1);
+}
+
+// A name near the longest a folder takes leaves no room for the marks around it: the temporary
+// carries a cut of it.
+TEST_F(OutputTargets, ANameNearTheLongestStillHasATemporary) {
+    const std::string name = path(std::string(250, 'n').c_str());
+    put(name, "old");
+    write(name, "new");
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_EQ(entries(), 1);
+}
+
+// A process that has ended: one the test made and waited for.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(OutputTargets, AStaleTemporaryOfTheTargetIsRemovedAndNoOtherFile) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> removed = {".trace.csv.zellnetz-" + gone + ".tmp",
+                                              ".trace.csv.zellnetz-" + gone + "-3.tmp"};
+    const std::vector<std::string> kept = {
+        ".trace.csv.zellnetz-" + alive + ".tmp",  // its process still runs
+        ".spikes.csv.zellnetz-" + gone + ".tmp",  // another file's
+        ".trace.csv.zellnetz-" + gone + ".tmp~",  // not of the form
+        ".trace.csv.zellnetz-x" + gone + ".tmp",  // no process number
+        "trace.csv.tmp" + gone,                   // no temporary of ours
+    };
+    for (const std::string& name : removed)
+        put(path(name.c_str()), "left by a killed run");
+    for (const std::string& name : kept)
+        put(path(name.c_str()), "someone's");
+    write(path("trace.csv"), "new");
+    for (const std::string& name : removed)
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(contents(path(name.c_str())), "someone's") << name;
+    EXPECT_EQ(contents(path("trace.csv")), "new");
+    EXPECT_EQ(entries(), static_cast<int>(kept.size()) + 1);
+}
+
+// A name the program chose (the log, the protocol file) may have been planted as a link to
+// another user's file: it is refused, by both modes, and the file stays as it was. A link of the
+// file's own owner is followed.
+TEST_F(OutputTargets, AFixedNameThatLinksToAFileOfAnotherOwnerIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another owner";
+    put(path("theirs.txt"), "their data");
+    ASSERT_EQ(::chown(path("theirs.txt").c_str(), 1234, 1234), 0);
+    fs::create_symlink("theirs.txt", dir_ / "protokoll.txt");
+    for (const auto mode : {OutputFile::Mode::Truncate, OutputFile::Mode::Replace}) {
+        try {
+            OutputFile out(path("protokoll.txt"), mode, OutputFile::Naming::fixed);
+            FAIL() << "followed a link to a file of another owner";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.reason(), "it is a link to a file of another owner");
+        }
+    }
+    EXPECT_EQ(contents(path("theirs.txt")), "their data");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "protokoll.txt"));
+
+    put(path("mine.txt"), "old");
+    fs::create_symlink("mine.txt", dir_ / "zustand.txt");
+    OutputFile own(path("zustand.txt"), OutputFile::Mode::Replace, OutputFile::Naming::fixed);
+    own.write("new");
+    own.close();
+    EXPECT_EQ(contents(path("mine.txt")), "new");
+    OutputFile chosen(path("protokoll.txt"), OutputFile::Mode::Replace);
+    chosen.write("as the user asked");
+    chosen.close();
+    EXPECT_EQ(contents(path("theirs.txt")), "as the user asked");
+    EXPECT_EQ(entries(), 4);
 }
 
 TEST_F(OutputTargets, AFifoIsWrittenAndStays) {
@@ -209,9 +307,12 @@ TEST_F(OutputTargets, StandardOutputByDashAndByName) {
     ::close(fd);
     write("-", "dash ");
     write(path("stdout"), "name");
+    OutputFile truncating(path("stdout"), OutputFile::Mode::Truncate);
+    truncating.write(" and again");
+    truncating.close();
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
-    EXPECT_EQ(contents(captured), "dash name");
+    EXPECT_EQ(contents(captured), "dash name and again");
     EXPECT_TRUE(fs::is_symlink(dir_ / "stdout"));
     EXPECT_EQ(entries(), 2);
 }

@@ -1,7 +1,9 @@
 // What the browser tests share: Debian's chromium started headless with a fresh profile, a static
-// server on 127.0.0.1 for build/web, the canvas read back, the program's idle state, and the
-// native reference pictures of the same steps (tools/session-pictures on the headless backend).
+// server on 127.0.0.1 for build/web, pages that fail a test when their Content-Security-Policy
+// refuses anything, the canvas read back, the program's idle state, and the native reference
+// pictures of the same steps (tools/session-pictures on the headless backend).
 import { after, before } from "node:test";
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { inflateSync } from "node:zlib";
@@ -46,7 +48,39 @@ export async function launch() {
     await close();
     rmSync(profile, { recursive: true, force: true });
   };
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async () => watchPolicy(await newPage());
   return browser;
+}
+
+// Every page notes what its Content-Security-Policy refused, from the document's
+// securitypolicyviolation events and the console's reports; closing a page that had something
+// refused fails the test, unless the test took the refusals first (refusals()).
+async function watchPolicy(page) {
+  const reported = [];
+  page.on("console", (message) => {
+    if (/Content Security Policy/i.test(message.text())) reported.push(message.text());
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.znRefused = [];
+    document.addEventListener("securitypolicyviolation", (ev) => {
+      window.znRefused.push(`${ev.violatedDirective} refused ${ev.blockedURI || "inline"}`);
+    }, true);
+  });
+  page.znReported = reported;
+  const close = page.close.bind(page);
+  page.close = async (options) => {
+    const left = await refusals(page);
+    await close(options);
+    assert.deepEqual(left, [], "the page's Content-Security-Policy refused something");
+  };
+  return page;
+}
+
+// What the page's policy has refused since the last call, from the document and the console.
+export async function refusals(page) {
+  const seen = await page.evaluate(() => window.znRefused.splice(0)).catch(() => []);
+  return seen.concat(page.znReported.splice(0));
 }
 
 // The server of `make web-serve`, on 127.0.0.1 only.

@@ -31,7 +31,8 @@ test("serves the folder's files on 127.0.0.1 and nothing outside the folder", as
     assert.equal(server.address().address, "127.0.0.1");
     assert.deepEqual(await get(server.url, "/"), [200, "text/html; charset=utf-8"]);
     assert.deepEqual(await get(server.url, "/zellnetz.wasm"), [200, "application/wasm"]);
-    for (const path of ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/nothing", "/%zz"])
+    for (const path of ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/nothing", "/%zz",
+                        "/%00", "//../secret.txt", "/folder/../../secret.txt", "/up%2fsecret.txt"])
       assert.notEqual((await get(server.url, path))[0], 200, path);
     // A folder, with or without its slash, and links that lead out of the folder are not found;
     // the server stays up for the next request.

@@ -2,7 +2,7 @@
 // every step and compared pixel for pixel with the headless backend's picture of the same steps.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { browserAndServer, canvasPixels, firstDifference, idle, referencePictures } from "./harness.mjs";
+import { browserAndServer, canvasPixels, firstDifference, idle, referencePictures, refusals } from "./harness.mjs";
 
 const width = 1024;
 const height = 700;
@@ -35,15 +35,18 @@ async function perform(page, step) {
   await page.mouse.click(box[0] + +x, box[1] + +y, { button: button || "left" });
 }
 
+const singleFile = () =>
+  `file://${process.env.ZN_WEB_DIR || new URL("../../build/web/", import.meta.url).pathname}zellnetz-single.html`;
+
 describe("a scripted session", () => {
   const web = browserAndServer();
+  const origins = [["a local server", () => web.server.url + "index.html"], ["file://", singleFile]];
 
-  for (const [origin, url] of [["a local server", () => web.server.url], ["file://", null]]) {
+  for (const [origin, url] of origins) {
     test(`from ${origin}, every step shows the native window's picture`, async () => {
       const reference = referencePictures(size, session.map((s) => s[1]));
       const page = await web.browser.newPage();
-      const address = url ? url() + `index.html?size=${size}`
-                          : `file://${process.env.ZN_WEB_DIR || new URL("../../build/web/", import.meta.url).pathname}zellnetz-single.html?size=${size}`;
+      const address = url() + `?size=${size}`;
       await page.goto(address);
       await idle(page);
       assert.equal(await page.title(), "Alzheimer-Demenz");
@@ -60,6 +63,37 @@ describe("a scripted session", () => {
           await idle(page);
         await compare(k + 1, session[k][0]);
       }
+      await page.close();
+    });
+
+    // Under its policy the page runs (the session above has nothing refused); a script put into
+    // it later, or one from elsewhere, is refused and never runs.
+    test(`from ${origin}, the page's policy allows its own scripts and nothing else`, async () => {
+      const page = await web.browser.newPage();
+      await page.goto(url() + "?size=640x480");
+      await idle(page);
+      const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+      for (const part of ["default-src 'none'", "'wasm-unsafe-eval'", "base-uri 'none'"])
+        assert.ok(policy.includes(part), `${part} in ${policy}`);
+      assert.doesNotMatch(policy, /unsafe-inline|https?:|\*/);
+      assert.deepEqual(await refusals(page), []);
+      const ran = await page.evaluate(async () => {
+        for (const source of ["window.znInjected = 'inline'", null]) {
+          const script = document.createElement("script");
+          if (source) script.textContent = source;
+          else script.src = "http://127.0.0.1:9/elsewhere.js";
+          document.head.append(script);
+        }
+        await new Promise((done) => setTimeout(done, 200));
+        return window.znInjected ?? null;
+      });
+      assert.equal(ran, null);
+      const refused = await refusals(page);
+      assert.ok(refused.some((r) => r.startsWith("script-src") && r.endsWith("inline")), refused.join("; "));
+      assert.ok(refused.some((r) => r.includes("elsewhere.js")), refused.join("; "));
+      // The console's reports of the same refusals may come a little later.
+      await new Promise((done) => setTimeout(done, 200));
+      await refusals(page);
       await page.close();
     });
   }

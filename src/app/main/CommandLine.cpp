@@ -11,6 +11,7 @@
 #include "cli/Version.h"
 #include "model/BuiltinNetwork.h"
 #include "platform/OutputFile.h"
+#include "platform/ShellQuote.h"
 
 namespace zn {
 
@@ -29,16 +30,22 @@ ProgramStart ending(int status, std::string out, std::string err) {
 
 // The text of the file at path, or the built-in one without a path; on failure, what ends the
 // program, naming the input ("network", "schedule").
-std::optional<ProgramStart> readInput(const char* what, const std::optional<std::string>& path,
+std::optional<ProgramStart> readInput(TextKind kind, const std::optional<std::string>& path,
                                       const Text& builtIn, Text& text) {
+    const std::string what = kind == TextKind::description ? "network" : "schedule";
     try {
-        text = path ? readText(*path) : builtIn;
+        text = path ? readText(*path, kind) : builtIn;
     } catch (const IoError& error) {
         return ending(failureStatus, "",
-                      std::string("zellnetz: cannot read the ") + what + " " + error.file() + ": " +
+                      "zellnetz: cannot read the " + what + " " + shellQuoted(error.file()) + ": " +
                           error.reason() + "\n");
+    } catch (const InputTooLarge& refused) {
+        return ending(failureStatus, "",
+                      "zellnetz: cannot read the " + what + " " + shellQuoted(*path) + ": " +
+                          refused.what() + "\n");
     } catch (const std::bad_alloc&) {
-        return ending(failureStatus, "", "zellnetz: out of memory while reading " + *path + "\n");
+        return ending(failureStatus, "",
+                      "zellnetz: out of memory while reading " + shellQuoted(*path) + "\n");
     }
     return std::nullopt;
 }
@@ -90,9 +97,9 @@ ProgramStart readCommandLine(const std::vector<std::string>& arguments) {
     }
 
     ProgramStart start;
-    if (auto failed = readInput("network", network, networkText(), start.description))
+    if (auto failed = readInput(TextKind::description, network, networkText(), start.description))
         return std::move(*failed);
-    if (auto failed = readInput("schedule", schedule, scheduleText(), start.schedule))
+    if (auto failed = readInput(TextKind::schedule, schedule, scheduleText(), start.schedule))
         return std::move(*failed);
     start.openWindow = true;
     return start;

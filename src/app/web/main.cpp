@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        zn::Text description = texts->network ? zn::readText(*texts->network) : zn::networkText();
+        zn::Text description = texts->network
+                                   ? zn::readText(*texts->network, zn::TextKind::description)
+                                   : zn::networkText();
         zn::Text schedule = texts->schedule ? zn::readText(*texts->schedule) : zn::scheduleText();
         std::unique_ptr<zn::Backend> backend = std::make_unique<zn::WebBackend>();
         zn::TimedBackend* timed = nullptr;
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
     } catch (const zn::IoError& error) {
         std::fprintf(stderr, "zellnetz: cannot read %s: %s\n", error.file().c_str(),
                      error.reason().c_str());
+        return 2;
+    } catch (const zn::InputTooLarge& refused) {
+        std::fprintf(stderr, "zellnetz: %s\n", refused.what());
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zellnetz: %s\n", error.what());

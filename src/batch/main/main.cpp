@@ -12,7 +12,7 @@
 #include "platform/Interrupt.h"
 
 int main(int argc, char** argv) {
-    zn::catchInterrupts("zellnetz-batch: interrupted; no output file was replaced\n");
+    zn::catchInterrupts(zn::batch::interruptedWords);
     zn::ignoreFileSizeSignal();
     zn::ignoreBrokenPipes();
     try {
@@ -24,5 +24,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "zellnetz-batch: " << error.what() << "\n";
         return 1;
+    } catch (const zn::Interrupted& interrupted) {
+        // The run answers its signals itself; one that comes through all the same still ends
+        // the program as the signal says, not through std::terminate.
+        std::cerr << "zellnetz-batch: interrupted\n";
+        return 128 + interrupted.signal();
     }
 }

@@ -3,9 +3,14 @@
 // no reader of the description language.
 #include "export/neuron/NeuronExport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -13,7 +18,11 @@
 
 #include "export/neuron/NeuronFiles.h"
 #include "model/Network.h"
+#include "platform/Interrupt.h"
 #include "platform/OutputFile.h"
+#include "platform/ShellQuote.h"
+#include "platform/TemporaryFiles.h"
+#include "platform/TemporaryNames.h"
 #include "sim/Schedule.h"
 #include "tables/CsvRecorders.h"
 
@@ -21,7 +30,10 @@ namespace zn::batch {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view stopMark = "***";
+constexpr const char* notEmpty = "it holds files already; the export makes a folder of its own";
 constexpr int indexDigits = 20;
 
 // Exact: hexadecimal floating point reads back as the same 64-bit value.
@@ -63,21 +75,94 @@ struct Input {
     const TSynapse* synapse;
 };
 
-void writeFile(const std::string& path, std::string_view bytes, bool executable) {
-    OutputFile file(path, OutputFile::Mode::Replace);
-    file.write(bytes);
-    file.close();
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::perms mode =
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-        fs::perms::others_read |
-        (executable ? fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec
-                    : fs::perms::none);
-    fs::permissions(path, mode, error);
-    if (error)
-        throw IoError(path, error.message());
+// "out/run" for "out/run/": the folder's own name, which its temporary is named after.
+std::string withoutLastSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
+
+// The export's folder, filled under a temporary name beside the one asked for and renamed to it
+// whole once every file is on the disk; removed, with what it holds, unless it got there.
+class FolderUnderway {
+  public:
+    explicit FolderUnderway(const std::string& folder) : folder_(withoutLastSlashes(folder)) {
+        const fs::path parent = fs::path(folder_).parent_path();
+        std::error_code error;
+        if (!parent.empty())
+            fs::create_directories(parent, error);
+        if (error)
+            throw IoError(folder_, error.message());
+        for (const std::string& stale : staleTemporaries(folder_))
+            fs::remove_all(stale, error);
+        std::string temporary = temporaryName(folder_);
+        if (::mkdir(temporary.c_str(), 0777) != 0)
+            throw IoError(folder_, std::strerror(errno));
+        temporary_ = std::move(temporary);
+        TemporaryFiles::add(temporary_);
+    }
+    ~FolderUnderway() {
+        if (temporary_.empty())
+            return;
+        std::error_code ignored;
+        fs::remove_all(temporary_, ignored);
+        forgetAll();
+    }
+    FolderUnderway(const FolderUnderway&) = delete;
+    FolderUnderway& operator=(const FolderUnderway&) = delete;
+
+    void write(const std::string& name, std::string_view bytes, bool executable) {
+        const std::string path = temporary_ + "/" + name;
+        TemporaryFiles::add(path);
+        files_.push_back(path);
+        try {
+            OutputFile file(path, OutputFile::Mode::Truncate);
+            file.write(bytes);
+            file.close();
+        } catch (const IoError& error) {
+            throw IoError(folder_ + "/" + name, error.reason());
+        }
+        const fs::perms mode =
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+            fs::perms::others_read |
+            (executable ? fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec
+                        : fs::perms::none);
+        std::error_code error;
+        fs::permissions(path, mode, error);
+        if (error)
+            throw IoError(folder_ + "/" + name, error.message());
+    }
+
+    // Renames the folder into place (over an empty folder of its name), with no signal between
+    // the rename, forgetting the temporary names and the words a second signal says.
+    void place(const char* lastWordsOnceWritten) {
+        syncFolder(temporary_);
+        {
+            const HeldInterrupts held;
+            if (::rename(temporary_.c_str(), folder_.c_str()) != 0)
+                throw IoError(folder_, errno == ENOTEMPTY || errno == EEXIST
+                                           ? std::string(notEmpty)
+                                           : std::string(std::strerror(errno)));
+            forgetAll();
+            temporary_.clear();
+            if (lastWordsOnceWritten)
+                changeLastWords(lastWordsOnceWritten);
+        }
+        const std::string parent = fs::path(folder_).parent_path().string();
+        syncFolder(parent.empty() ? "." : parent);
+    }
+
+  private:
+    void forgetAll() {
+        for (const std::string& file : files_)
+            TemporaryFiles::forget(file);
+        TemporaryFiles::forget(temporary_);
+    }
+
+    std::string folder_;
+    std::string temporary_;
+    std::vector<std::string> files_;
+};
 
 }  // namespace
 
@@ -102,6 +187,8 @@ NetworkRecords networkRecords(Network& network) {
         " order: synapse SOURCE PLACE d countdown w w0 i m l\n";
     std::int64_t gid = 0;
     for (const TZelle* cell = network.cells; cell; cell = cell->next, ++gid) {
+        if (gid % 4096 == 0)
+            throwIfInterrupted();
         char entry[indexDigits + 2];
         std::snprintf(entry, sizeof entry, "%0*zu\n", indexDigits, out.size());
         records.index += entry;
@@ -169,23 +256,39 @@ ScheduleRecords scheduleRecords(const Network& network, const Text& schedule,
     return records;
 }
 
-void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
-                  const std::string& folder) {
+std::string exportFolderProblem(const std::string& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        throw IoError(folder, error.message());
-    const std::string base = folder + "/";
+    fs::path place = withoutLastSlashes(folder);
+    if (fs::exists(fs::symlink_status(place, error))) {
+        if (!fs::is_directory(place, error))
+            return "it is not a folder";
+        if (!fs::is_empty(place, error))
+            return notEmpty;
+    }
+    // The nearest folder that is there must take the new ones.
+    place = fs::absolute(place, error).parent_path();
+    while (!place.empty() && !fs::exists(place, error) && place != place.root_path())
+        place = place.parent_path();
+    if (!fs::is_directory(place, error))
+        return shellQuoted(place.string()) + " is not a folder";
+    if (::access(place.c_str(), W_OK | X_OK) != 0)
+        return "folder " + shellQuoted(place.string()) + ": " + std::strerror(errno);
+    return {};
+}
+
+void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
+                  const std::string& folder, const char* lastWordsOnceWritten) {
+    FolderUnderway underway(folder);
     for (const NeuronFile& file : neuronFiles())
-        writeFile(base + file.name, std::string_view(file.bytes.data(), file.bytes.size()),
-                  file.executable);
+        underway.write(file.name, std::string_view(file.bytes.data(), file.bytes.size()),
+                       file.executable);
 
     const NetworkRecords records = networkRecords(network);
-    writeFile(base + "cells.txt", records.cells, false);
-    writeFile(base + "cells.idx", records.index, false);
+    underway.write("cells.txt", records.cells, false);
+    underway.write("cells.idx", records.index, false);
     const ScheduleRecords stimuli = scheduleRecords(network, schedule, run.cycles);
-    writeFile(
-        base + "schedule.txt",
+    underway.write(
+        "schedule.txt",
         "# stimulus CYCLE GID: potential := s + 10; stop CYCLE: a stop mark\n" + stimuli.lines,
         false);
     std::string settings = "format zellnetz-neuron 1\n";
@@ -194,7 +297,8 @@ void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
     settings += "cycles " + std::to_string(stimuli.cycles) + "\n";
     settings += "seed " + std::to_string(run.seed) + "\n";
     settings += "percent " + std::to_string(run.transmitPercent) + "\n";
-    writeFile(base + "run.txt", settings, false);
+    underway.write("run.txt", settings, false);
+    underway.place(lastWordsOnceWritten);
 }
 
 }  // namespace zn::batch

@@ -38,8 +38,16 @@ struct ScheduleRecords {
 ScheduleRecords scheduleRecords(const Network& network, const Text& schedule,
                                 std::optional<std::int32_t> cycles);
 
-// Writes the folder (created when missing). Throws IoError when a file cannot be written.
+// Why the export cannot make `folder`, checked before the network is loaded, or empty when it
+// can: what stands there must be missing or an empty folder, and the nearest folder above it
+// that is there must be writable.
+std::string exportFolderProblem(const std::string& folder);
+
+// Writes the folder, built whole under a temporary name beside it and then renamed to it (the
+// folders above it made when missing). Throws IoError when a file cannot be written, leaving no
+// part of the folder behind; Interrupted likewise. Once the folder is in place, a second signal
+// says `lastWordsOnceWritten` (when given).
 void exportNeuron(Network& network, const Text& schedule, const ExportRun& run,
-                  const std::string& folder);
+                  const std::string& folder, const char* lastWordsOnceWritten = nullptr);
 
 }  // namespace zn::batch

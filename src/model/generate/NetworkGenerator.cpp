@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/BuiltinNetwork.h"
-#include "model/Network.h"
+#include "model/LoadSize.h"
 #include "platform/Memory.h"
 
 namespace zn::batch {
@@ -85,12 +85,6 @@ std::string shiftRow(const std::string& rest, std::int32_t shift) {
         {" ", std::to_string(row + shift), end == std::string::npos ? "" : rest.substr(end)});
 }
 
-// What one cell and one synapse cost once loaded, beyond their records: the name index, the
-// orders in which the cycle walks them, the reader's list of what it made, and the text's line.
-constexpr std::uint64_t cellBytes = sizeof(TZelle) + sizeof(CellState) + 96 + 24;
-constexpr std::uint64_t synapseBytes = sizeof(TSynapse) + 24 + 16;
-constexpr std::uint64_t gigabyte = 1 << 30;
-
 }  // namespace
 
 std::string copyName(std::int32_t copy, std::int32_t index, const std::string& original) {
@@ -150,17 +144,16 @@ Text makeNetwork(std::int32_t copies, std::int32_t extraSynapses) {
 }
 
 std::string generatedSizeError(std::int32_t copies, std::int32_t extraSynapses) {
-    const std::uint64_t cells = 73 * static_cast<std::uint64_t>(copies);
-    const std::uint64_t synapses =
-        135 * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(extraSynapses);
-    const std::uint64_t needed = cells * cellBytes + synapses * synapseBytes;
+    const NetworkSize size{
+        73 * static_cast<std::uint64_t>(copies),
+        135 * static_cast<std::uint64_t>(copies) + static_cast<std::uint64_t>(extraSynapses)};
+    const std::uint64_t needed = size.loadedBytes();
     const std::uint64_t available = availableMemory();
     if (needed <= available)
         return {};
     return "options '--copies' and '--extra-synapses' ask for a network of " +
-           std::to_string(cells) + " cells and " + std::to_string(synapses) +
-           " synapses, which needs about " + std::to_string(needed / gigabyte + 1) +
-           " GB of memory; " + std::to_string(available / gigabyte) + " GB are available";
+           std::to_string(size.cells) + " cells and " + std::to_string(size.synapses) +
+           " synapses, which " + memoryNeeds(needed, available);
 }
 
 Text makeSchedule(std::int32_t copies) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Interrupt.h"
 #include "platform/TextInput.h"
 #include "platform/sdl/X11Display.h"
 
@@ -50,6 +51,9 @@ std::optional<char> controlCharOf(SDL_Keycode key) {
     }
 }
 
+// How long a wait for an event may go on before a signal is looked for.
+constexpr int signalWaitMilliseconds = 50;
+
 std::uint32_t* surfaceRow(SDL_Surface& surface, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) +
                                             static_cast<std::size_t>(y) * surface.pitch);
@@ -61,6 +65,9 @@ SdlBackend::SdlBackend() {
     // Without this the surface is presented through OpenGL: several times slower, and a broken
     // OpenGL takes the program down with it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The program's own handlers answer SIGINT and SIGTERM (platform/Interrupt.h); SDL's would
+    // turn them into a quit event that a long handler never sees.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's class, which the desktop entry names (StartupWMClass), unless the user set
     // another.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
@@ -84,6 +91,10 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
     presenter_.wait();
+    // SDL hides a window before it destroys it and waits for the display to say it is hidden,
+    // which a window that is gone never is: that one is left to the end of the process.
+    if (windowLost())
+        return;
     if (window_)
         SDL_DestroyWindow(window_);
     for (SDL_Cursor* c : {arrow_, wait_, hand_}) {
@@ -127,6 +138,8 @@ void SdlBackend::openWindow(const WindowOptions& options) {
     }
     if (!options.icon.empty())
         setIcon(options.icon);
+    if (x11_)
+        noteWhenWindowDestroyed(window_);
     SDL_ShowWindow(window_);
 }
 
@@ -233,9 +246,13 @@ void SdlBackend::presentAll(const Canvas& canvas) {
 std::optional<Event> SdlBackend::nextEvent() {
     presenter_.wait();
     while (pending_.empty()) {
+        throwIfInterrupted();
+        if (windowLost())
+            return Event::close();
+        // SDL's wait goes on through a signal, so it is cut into short waits.
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0)
-            return std::nullopt;
+        if (SDL_WaitEventTimeout(&e, signalWaitMilliseconds) == 0)
+            continue;
         switch (e.type) {
             case SDL_QUIT:
                 pending_.push_back(Event::close());
@@ -287,6 +304,11 @@ std::optional<Event> SdlBackend::nextEvent() {
 void SdlBackend::pump() {
     presenter_.wait();
     SDL_PumpEvents();
+    throwIfInterrupted();
+}
+
+bool SdlBackend::windowLost() const {
+    return x11_ && windowDestroyed();
 }
 
 std::optional<Point> SdlBackend::pointer() {
@@ -307,7 +329,8 @@ void SdlBackend::showError(const std::string& utf8) {
 
 void SdlBackend::halt(int code) {
     presenter_.wait();
-    SDL_Quit();
+    if (!windowLost())
+        SDL_Quit();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,5 +1,6 @@
 // The SDL2 backend: one window whose surface shows the canvas, its events, system cursors and
-// message boxes. The only part of the program that talks to SDL.
+// message boxes. The only part of the program that talks to SDL. A signal (catchInterrupts)
+// ends its waits: nextEvent() and pump() throw Interrupted.
 #pragma once
 
 #include <deque>
@@ -36,6 +37,9 @@ class SdlBackend : public Backend {
     std::optional<Point> pointer() override;
     void showError(const std::string& utf8) override;
     void halt(int code) override;
+
+    // Whether the window was destroyed by another client; then the next event is a close.
+    bool windowLost() const;
 
     // The class of the window (X11's WM_CLASS), as the desktop entry names it.
     static constexpr const char* windowClass = "zellnetz";

@@ -3,9 +3,13 @@
 // other code.
 #include "platform/sdl/X11Display.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace zn {
 
@@ -32,6 +36,22 @@ Window checkWindowOn(Display* display, Window on, Atom check) {
     if (data != nullptr)
         XFree(data);
     return named;
+}
+
+// The window whose errors mean it is gone, the handler before ours, and whether it has gone:
+// set by the error handler, which runs on the thread that called into Xlib.
+std::atomic<Window> ownWindow{None};
+std::atomic<bool> destroyed{false};
+XErrorHandler previousHandler = nullptr;
+
+int noteDestroyedWindow(Display* display, XErrorEvent* error) {
+    const Window window = ownWindow.load();
+    if (window != None && error->resourceid == window &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        destroyed = true;
+        return 0;
+    }
+    return previousHandler ? previousHandler(display, error) : 0;
 }
 
 [[noreturn]] int displayLost(Display*) {
@@ -63,6 +83,21 @@ bool windowManagerRunning() {
 
 void endProgramWhenDisplayLost() {
     XSetIOErrorHandler(displayLost);
+}
+
+void noteWhenWindowDestroyed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    ownWindow = info.info.x11.window;
+    XErrorHandler previous = XSetErrorHandler(noteDestroyedWindow);
+    if (previous != noteDestroyedWindow)
+        previousHandler = previous;
+}
+
+bool windowDestroyed() {
+    return destroyed;
 }
 
 }  // namespace zn

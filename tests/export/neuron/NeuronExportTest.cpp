@@ -2,7 +2,11 @@
 // as the run would, and the folder that --export-neuron writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -178,6 +182,43 @@ TEST_F(NeuronExportRun, RefusesANetworkWithAMissingCellAndAnUnwritableFolder) {
     result = run({"--export-neuron", "plain/out"});
     EXPECT_EQ(result.status, batch::exitFailure);
     EXPECT_NE(result.err.find("cannot write plain/out"), std::string::npos) << result.err;
+}
+
+// The folder is made whole or not at all: it may stand there empty, but a folder that holds
+// files already is refused before the network is loaded, and left as it is.
+TEST_F(NeuronExportRun, TakesAnEmptyFolderAndRefusesOneThatHoldsFiles) {
+    std::filesystem::create_directory("empty");
+    ASSERT_EQ(run({"--export-neuron", "empty/"}).status, batch::exitOk);
+    EXPECT_EQ(readBytes("empty/run.txt").rfind("format zellnetz-neuron 1\n", 0), 0u);
+
+    std::filesystem::create_directory("full");
+    writeBytes("full/spikes.csv", "a result of an earlier run");
+    const BatchResult result = run({"--export-neuron", "full"});
+    EXPECT_EQ(result.status, batch::exitFailure);
+    EXPECT_EQ(result.err,
+              "zellnetz-batch: cannot write full (--export-neuron): it holds files "
+              "already; the export makes a folder of its own\n");
+    EXPECT_EQ(readBytes("full/spikes.csv"), "a result of an earlier run");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("full"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// What a killed export left (its folder under the temporary name) goes when the next export
+// makes that folder; the temporary of another folder stays.
+TEST_F(NeuronExportRun, RemovesTheFolderAKilledExportLeft) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    std::filesystem::create_directories(".out.zellnetz-" + gone + ".tmp/sub");
+    writeBytes(".out.zellnetz-" + gone + ".tmp/cells.txt", "half");
+    std::filesystem::create_directory(".other.zellnetz-" + gone + ".tmp");
+    ASSERT_EQ(run({"--export-neuron", "out"}).status, batch::exitOk);
+    EXPECT_FALSE(std::filesystem::exists(".out.zellnetz-" + gone + ".tmp"));
+    EXPECT_TRUE(std::filesystem::exists(".other.zellnetz-" + gone + ".tmp"));
+    EXPECT_TRUE(std::filesystem::exists("out/run.txt"));
 }
 
 }  // namespace
