@@ -42,6 +42,13 @@ test("hovering over a cell shows its values, after each cycle", async () => {
     return [target.name, target.in.find((s) => s.source == id).arrivals];
   });
   assert.deepEqual(arrivals, ["st1", [13]]);
+
+  // The gauge of st -> st1 sits at the middle of its line: st1 is at row 29, column 10, so at
+  // (90, 542), and the middle at ((26 + 90) / 2, (146 + 542) / 2).
+  await page.mouse.move(...(await onCanvas(page, { x: 58, y: 344 })));
+  shown = await panel(page, "Synapse st \u2192 st1");
+  assert.deepEqual(shown.fields, { "w": "12", "d": "2", "i": "1", "m": "12", "l": "-1", "Countdown": "2",
+                                   "Ankunft": "Zyklus 13" });
   await page.close();
 });
 
