@@ -2,12 +2,23 @@
 // UTF-8.
 #include "explore/Answers.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include "explore/JsonText.h"
 #include "platform/Cp1252.h"
 
 namespace zn::explore {
 
 namespace {
+
+// Named numbers in their order; whole numbers of 32 bits are reals exactly.
+void writeFields(JsonText& json,
+                 std::initializer_list<std::pair<std::string_view, double>> fields) {
+    for (const auto& [name, value] : fields)
+        json.key(name).real(value);
+}
 
 void writeSynapse(JsonText& json, const history::SynapseInfo& s) {
     json.key("id").number(s.id);
@@ -17,12 +28,9 @@ void writeSynapse(JsonText& json, const history::SynapseInfo& s) {
         json.number(*s.target);
     else
         json.null();
-    json.key("w").real(s.w);
-    json.key("d").number(s.d);
-    json.key("i").real(s.i);
-    json.key("m").real(s.m);
-    json.key("l").real(s.l);
-    json.key("countdown").number(s.countdown);
+    writeFields(
+        json,
+        {{"w", s.w}, {"d", s.d}, {"i", s.i}, {"m", s.m}, {"l", s.l}, {"countdown", s.countdown}});
     json.key("arrivals").beginArray();
     if (s.spike)
         json.number(s.spike->cycle);
@@ -48,15 +56,15 @@ std::string cellJson(const history::CellInfo& cell) {
     json.key("name").string(cp1252ToUtf8(cell.name));
     json.key("row").number(cell.row);
     json.key("column").number(cell.column);
-    json.key("potential").real(cell.potential);
-    json.key("threshold").real(cell.s);
-    json.key("refractory").number(cell.r);
-    json.key("refractoryLeft").number(cell.refractoryLeft);
-    json.key("a").real(cell.a);
-    json.key("v").real(cell.v);
-    json.key("vRest").real(cell.vRest);
-    json.key("g").real(cell.g);
-    json.key("h").real(cell.h);
+    writeFields(json, {{"potential", cell.potential},
+                       {"threshold", cell.s},
+                       {"refractory", cell.r},
+                       {"refractoryLeft", cell.refractoryLeft},
+                       {"a", cell.a},
+                       {"v", cell.v},
+                       {"vRest", cell.vRest},
+                       {"g", cell.g},
+                       {"h", cell.h}});
     json.key("firings").beginArray();
     for (const std::int32_t cycle : cell.firedIn)
         json.number(cycle);
