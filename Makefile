@@ -1,6 +1,6 @@
 # The two commands of the README (run, test) and the benchmarks; each installs what it needs first.
 .PHONY: run test bench figures build programs bootstrap unit e2e asan fuzz format neuron clean web \
-        web-serve web-fonts web-test python python-test deb deb-test
+        web-serve web-fonts web-test web-screenshot python python-test deb deb-test
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 FUZZ_SECONDS ?= 30
@@ -74,6 +74,10 @@ web-fonts: build
 # The page in headless chromium, against the native pictures (needs the release build's tools).
 web-test: build web
 	cd tests/web && node --test --test-concurrency=1 ./*.test.mjs
+
+# The README's picture of the inspector and the timeline (commit the result).
+web-screenshot: web
+	cd tests/web && node screenshot.mjs ../../docs/page-inspector.png
 
 # The Python module for Debian's python3 in build/package/python (PYTHONPATH names it), with the
 # programs beside it: every library position-independent, installed under /usr.

@@ -465,6 +465,23 @@ std::vector<std::int32_t> History::firingsOf(std::uint32_t place) {
     return cycles;
 }
 
+std::vector<std::uint32_t> History::firedIn(std::int32_t cycle) {
+    sync();
+    std::vector<std::uint32_t> ids;
+    if (cycle < first_ || cycle >= position_)
+        return ids;
+    const auto note = [&](std::int32_t in, const TZelle* fired) {
+        if (in == cycle)
+            ids.push_back(fired->place);
+    };
+    if (cycle < recordedFrom_)
+        walk(
+            cycle + 1, [&](const TZelle* fired) { note(simulation_.cycle, fired); }, nullptr);
+    else
+        firings_.forEach(cycle + 1, note);
+    return ids;
+}
+
 std::optional<CellInfo> History::cell(std::uint32_t id) {
     sync();
     if (id >= simulation_.network.cellCount())

@@ -125,6 +125,9 @@ class History {
     // current cycle only.
     std::optional<CellInfo> cell(std::uint32_t id);
     std::optional<SynapseDetail> synapse(std::uint32_t id);
+    // The ids of the cells that fired in the cycle of this number, in the order they fired;
+    // none for a cycle the history has not passed.
+    std::vector<std::uint32_t> firedIn(std::int32_t cycle);
     Hit at(int x, int y);
 
     std::size_t memoryBytes() const;

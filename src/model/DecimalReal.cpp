@@ -1,11 +1,13 @@
-// The library's from_chars where it has it, else strtod in the "C" locale with the same range
-// rule.
+// The library's from_chars and to_chars where it has them, else strtod with the same range rule
+// and printf at growing precision, in the "C" locale.
 #include "model/DecimalReal.h"
 
 #include <locale.h>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zn {
@@ -65,6 +67,29 @@ bool readDecimalReal(std::string_view text, double& value) {
     return status == std::errc() && end == text.data() + text.size();
 #else
     return readDecimalRealFallback(text, value);
+#endif
+}
+
+std::string writeDecimalRealFallback(double value) {
+    CLocaleScope c;
+    char buffer[32];
+    // 17 significant digits always read back.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        const double back = std::strtod(buffer, nullptr);
+        if (std::memcmp(&back, &value, sizeof back) == 0)
+            break;
+    }
+    return buffer;
+}
+
+std::string writeDecimalReal(double value) {
+#if defined(__cpp_lib_to_chars)
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+#else
+    return writeDecimalRealFallback(value);
 #endif
 }
 

@@ -102,6 +102,12 @@ void Application::dispatch(const Event& event) {
             paintForms();
             presentAll();
             break;
+        case Event::Command:
+            guarded([&] {
+                if (form.OnCommand)
+                    form.OnCommand();
+            });
+            break;
     }
 }
 

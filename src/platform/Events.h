@@ -1,5 +1,6 @@
 // What a backend delivers to the application: key characters, mouse buttons and motion, the
-// window's close button, exposes and size changes, in the order they happened.
+// window's close button, exposes and size changes, and commands from around the window (the
+// page's controls and scripts), in the order they happened.
 #pragma once
 
 namespace zn {
@@ -13,7 +14,7 @@ struct Point {
 };
 
 struct Event {
-    enum Kind { Key, MouseDown, MouseUp, MouseMove, Close, Expose, Resize };
+    enum Kind { Key, MouseDown, MouseUp, MouseMove, Close, Expose, Resize, Command };
 
     Kind kind = Expose;
     char key = 0;  // Key: a Windows-1252 character, case kept
@@ -29,6 +30,8 @@ struct Event {
     static Event close() { return {Close, 0, {}, mbLeft, 0, 0}; }
     static Event expose() { return {Expose, 0, {}, mbLeft, 0, 0}; }
     static Event resize(int w, int h) { return {Resize, 0, {}, mbLeft, w, h}; }
+    // What the command asks for, the backend's sender keeps.
+    static Event command() { return {Command, 0, {}, mbLeft, 0, 0}; }
 };
 
 }  // namespace zn

@@ -42,6 +42,9 @@ class Form {
     std::function<void()> OnClick;
     std::function<void(char)> OnKeyPress;
     std::function<void()> OnClose;
+    // A command from around the window (the page's controls and scripts): handled between the
+    // events as a key is, and painted and presented after it alike.
+    std::function<void()> OnCommand;
 
     zn::Canvas& Canvas() { return canvas_; }
     const zn::Canvas& Canvas() const { return canvas_; }

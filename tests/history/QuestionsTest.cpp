@@ -213,6 +213,36 @@ TEST_P(Questions, ASynapsesWeightAfterEachCycleStopsAtTheCurrentCycle) {
     EXPECT_EQ(p.sim().cycle, 5);
 }
 
+TEST_P(Questions, TheCellsThatFiredInACycleAreThoseOfThatCycleAlone) {
+    p.spaces(13);
+    struct Expected {
+        std::int32_t at;  // the cycle shown
+        std::int32_t cycle;
+        std::vector<std::uint32_t> fired;
+    };
+    const Expected table[] = {
+        {13, 1, {A}},
+        {13, 3, {B}},
+        {13, 6, {A}},
+        {13, 7, {C}},
+        {13, 8, {B}},
+        {13, 2, {}},
+        {13, 12, {}},
+        {13, 13, {}},
+        {13, -1, {}},
+        {7, 6, {A}},
+        // Cycle 7 has not run when the state after 7 cycles is shown.
+        {7, 7, {}},
+        {8, 7, {C}},
+        {2, 1, {A}},
+        {13, 0, {}},
+    };
+    for (const Expected& e : table) {
+        h().goTo(e.at);
+        EXPECT_EQ(h().firedIn(e.cycle), e.fired) << "cycle " << e.cycle << " at " << e.at;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Records, Questions, ::testing::ValuesIn(ways),
                          [](const auto& info) { return info.param.name; });
 

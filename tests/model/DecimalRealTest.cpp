@@ -1,8 +1,10 @@
 // The reader's stand-in for from_chars against the library itself: the same value and the same
-// range verdict on halfway cases, extremes and many random texts, also under a decimal comma.
+// range verdict on halfway cases, extremes and many random texts, also under a decimal comma; and
+// the writer's stand-in for to_chars: texts that read back with the library's digits.
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -147,6 +149,61 @@ TEST(DecimalReal, RandomTextsAndRandomDoublesReadTheSame) {
     }
 }
 
+// The significant digits of a text, without sign, point, exponent and the zeros around them.
+std::string digitsOf(const std::string& text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find_first_of("eE"))) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// The stand-in against the library's shortest digits in the exponent form: the fixed form of a
+// large whole number spells out digits beyond the shortest.
+void expectWrittenAlike(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const std::string library(buffer, end);
+    const std::string fallback = writeDecimalRealFallback(value);
+    double back = 7.0;
+    ASSERT_TRUE(readDecimalReal(fallback, back)) << fallback;
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, &value, sizeof a);
+    std::memcpy(&b, &back, sizeof b);
+    ASSERT_EQ(a, b) << fallback;
+    ASSERT_EQ(digitsOf(fallback), digitsOf(library)) << library << " and " << fallback;
+}
+
+TEST(DecimalReal, TheWritersStandInReadsBackWithTheLibrarysDigits) {
+    struct Case {
+        double value;
+        const char* text;  // as to_chars writes it
+    };
+    const Case cases[] = {
+        {0.985, "0.985"},  {50, "50"},         {-0.0, "-0"},     {0.1 + 0.2, "0.30000000000000004"},
+        {1e300, "1e+300"}, {5e-324, "5e-324"}, {12000, "12000"}, {-1.5, "-1.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writeDecimalReal(c.value), c.text);
+        expectWrittenAlike(c.value);
+    }
+    std::mt19937_64 random(3);
+    for (int k = 0; k < 20000; ++k) {
+        double d = 0.0;
+        const std::uint64_t bits = random() & 0xFFEFFFFFFFFFFFFFULL;
+        std::memcpy(&d, &bits, sizeof d);
+        expectWrittenAlike(d);
+    }
+}
+
 TEST(DecimalReal, ADecimalCommaLocaleDoesNotChangeTheStandIn) {
     bool german = false;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
@@ -155,9 +212,11 @@ TEST(DecimalReal, ADecimalCommaLocaleDoesNotChangeTheStandIn) {
         GTEST_SKIP() << "no German locale installed";
     double value = 0.0;
     const bool ok = readDecimalRealFallback("2.5", value);
+    const std::string written = writeDecimalRealFallback(0.25);
     std::setlocale(LC_ALL, "C");
     EXPECT_TRUE(ok);
     EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(written, "0.25");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Event dispatch of the application loop on the headless backend: keys, mouse buttons, clicks
-// on controls and on the client area, closing, failures of handlers, the program end, cursors.
+// on controls and on the client area, commands, closing, failures of handlers, the program end,
+// cursors.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -99,6 +100,35 @@ TEST_F(ApplicationEvents, CloseRunsTheCloseHandlerAndEndsTheLoop) {
     EXPECT_FALSE(app->haltCode().has_value());
     app->Run();
     EXPECT_EQ(form->log, "key:a close ");
+}
+
+TEST_F(ApplicationEvents, ACommandIsHandledInItsTurnAndWhatItDrewIsPresentedAfterIt) {
+    int presentsDuring = -1;
+    form->OnCommand = [&] {
+        form->log += "command ";
+        form->Canvas().Rectangle(150, 100, 160, 110);
+        presentsDuring = backend->presents();
+    };
+    backend->pushKey('a');
+    backend->push(Event::command());
+    backend->pushKey('b');
+    backend->push(Event::command());
+    app->Run();
+    EXPECT_EQ(form->log, "key:a command key:b command ");
+    EXPECT_EQ(backend->presents(), presentsDuring + 1);
+}
+
+TEST_F(ApplicationEvents, ACommandWithoutHandlerDoesNothingAndOneThatThrowsIsReported) {
+    backend->push(Event::command());
+    app->Run();
+    EXPECT_TRUE(app->reportedErrors().empty());
+    form->OnCommand = [] { throw std::runtime_error("command failed"); };
+    backend->push(Event::command());
+    backend->pushKey('a');
+    app->Run();
+    EXPECT_EQ(form->log, "key:a ");
+    ASSERT_EQ(app->reportedErrors().size(), 1u);
+    EXPECT_EQ(app->reportedErrors()[0], "command failed");
 }
 
 TEST_F(ApplicationEvents, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {

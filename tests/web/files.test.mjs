@@ -2,11 +2,10 @@
 // zellnetz-batch --network FILE --schedule FILE runs them: the same picture as its --png.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { browserAndServer, canvasPixels, decodePng, firstDifference, idle, referencePictures, toolDir } from "./harness.mjs";
+import { batchPicture, browserAndServer, canvasPixels, firstDifference, idle, referencePictures } from "./harness.mjs";
 
 // Two cells joined both ways, stimulated at cycle 2, a stop mark at 30; the title line too.
 const network = "Zwei Zellen\nz X 2 2 \nc Y 55 3 \nz Y 2 8 \nc X 30 5 \nf \ns 50.0 \nr 4 \na 0.985 \n<<<\n";
@@ -23,17 +22,13 @@ after(async () => {
   rmSync(dir, { recursive: true, force: true });
 });
 
-function batchPicture(cycles) {
-  const png = join(dir, `batch-${cycles}.png`);
-  execFileSync(join(toolDir, "zellnetz-batch"),
-               ["--network", "netz.txt", "--schedule", "zeitplan.txt", "--cycles", String(cycles),
-                "--png", png], { cwd: dir });
-  return decodePng(readFileSync(png));
+function picture(cycles) {
+  return batchPicture(cycles, { dir, options: ["--network", "netz.txt", "--schedule", "zeitplan.txt"] });
 }
 
 test("a description and a schedule chosen in the page show what the batch program draws", async () => {
-  const opened = batchPicture(0);
-  const stepped = batchPicture(6);
+  const opened = picture(0);
+  const stepped = picture(6);
   const page = await web.browser.newPage();
   await page.goto(web.server.url + `index.html?size=${opened.width}x${opened.height}`);
   await idle(page);
@@ -61,7 +56,7 @@ test("a description and a schedule chosen in the page show what the batch progra
 });
 
 test("two files dropped on the page run as the description and the schedule", async () => {
-  const opened = batchPicture(0);
+  const opened = picture(0);
   const page = await web.browser.newPage();
   await page.goto(web.server.url + `index.html?size=${opened.width}x${opened.height}`);
   await idle(page);

@@ -139,6 +139,22 @@ export function referencePictures(size, steps, files = {}) {
   }
 }
 
+// The batch program's picture after so many cycles (the window's after as many Spaces), decoded,
+// unpaced (the pause changes no pixel); options before the cycles (a description and a schedule)
+// as they are, in the folder given.
+export function batchPicture(cycles, { dir, options = [] } = {}) {
+  const scratch = dir || mkdtempSync(join(tmpdir(), "zellnetz-batch-"));
+  const png = join(scratch, `batch-${cycles}.png`);
+  try {
+    execFileSync(join(toolDir, "zellnetz-batch"), [...options, "--no-pacing", "--cycles", String(cycles), "--png", png],
+                 { cwd: scratch });
+    return decodePng(readFileSync(png));
+  } finally {
+    if (!dir)
+      rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
 // Where two pictures of one size first differ, for a readable failure.
 export function firstDifference(a, b, width) {
   if (a.length != b.length) return `sizes differ: ${a.length} and ${b.length} bytes`;

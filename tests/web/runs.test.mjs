@@ -61,7 +61,9 @@ test("a click on Simulation bis Stop shows the hourglass over the caption too", 
   await page.close();
 });
 
-test("without ?size the canvas fills the page below its header and follows its size", async () => {
+// The inspector takes its width beside the canvas, the timeline its height under it; on a narrow
+// page the inspector goes under the timeline.
+test("without ?size the canvas fills the page beside the inspector and above the timeline", async () => {
   const page = await web.browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
   await page.goto(web.server.url + "index.html");
@@ -69,16 +71,25 @@ test("without ?size the canvas fills the page below its header and follows its s
   const fits = () => page.evaluate(() => {
     const canvas = document.getElementById("canvas");
     const top = canvas.getBoundingClientRect().top;
+    const inspector = document.getElementById("inspector");
+    const timeline = document.getElementById("timeline");
+    const beside = inspector.getBoundingClientRect().left == canvas.width;
     // The lime top bar reaches the right edge.
     const edge = canvas.getContext("2d").getImageData(canvas.width - 1, 5, 1, 1).data;
-    return [canvas.width, canvas.height + top, document.documentElement.scrollHeight,
-            Array.from(edge.subarray(0, 3))];
+    return [canvas.width + (beside ? inspector.offsetWidth : 0),
+            canvas.height + top + timeline.offsetHeight + (beside ? 0 : inspector.offsetHeight),
+            document.documentElement.scrollHeight, beside,
+            timeline.getBoundingClientRect().top == top + canvas.height, Array.from(edge.subarray(0, 3))];
   });
-  assert.deepEqual(await fits(), [800, 600, 600, [0, 255, 0]]);
+  assert.deepEqual(await fits(), [800, 600, 600, true, true, [0, 255, 0]]);
   await page.setViewport({ width: 1000, height: 700 });
-  await page.waitForFunction(() => document.getElementById("canvas").width == 1000);
+  await page.waitForFunction(() => document.getElementById("canvas").width == 700);
   await idle(page);
-  assert.deepEqual(await fits(), [1000, 700, 700, [0, 255, 0]]);
+  assert.deepEqual(await fits(), [1000, 700, 700, true, true, [0, 255, 0]]);
+  await page.setViewport({ width: 600, height: 700 });
+  await page.waitForFunction(() => document.getElementById("canvas").width == 600);
+  await idle(page);
+  assert.deepEqual(await fits(), [600, 700, 700, false, true, [0, 255, 0]]);
   await page.close();
 });
 

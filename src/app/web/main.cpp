@@ -1,7 +1,8 @@
 // The browser version's start: the window over the page's backend, running the built-in network
 // or, given --network FILE and --schedule FILE (the page writes the files a user chose into the
-// module's file system), that description and schedule. With ZELLNETZ_TIMING set, the window's
-// timing figures go to the console (see tests/web/bench.mjs).
+// module's file system), that description and schedule, with the history and the scripting
+// interface of the page around it. With ZELLNETZ_TIMING set, the window's timing figures go to
+// the console (see tests/web/bench.mjs).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "app/TextLines.h"
 #include "app/TimedBackend.h"
 #include "app/TimedForm.h"
+#include "app/web/PageInterface.h"
 #include "model/BuiltinNetwork.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
@@ -60,12 +62,12 @@ int main(int argc, char** argv) {
         }
         zn::Application application(std::move(backend), std::make_unique<zn::Fonts>());
         application.Initialize();
-        if (timed) {
-            application.CreateForm<zn::TimedForm>(std::move(description), std::move(schedule),
-                                                  *timed);
-        } else {
-            application.CreateForm<zn::TForm1>(std::move(description), std::move(schedule));
-        }
+        zn::TForm1& window =
+            timed ? application.CreateForm<zn::TimedForm>(std::move(description),
+                                                          std::move(schedule), *timed)
+                  : application.CreateForm<zn::TForm1>(std::move(description), std::move(schedule));
+        // The history watches from before the first paint.
+        const zn::PageInterface page(window);
         application.Run();
     } catch (const zn::IoError& error) {
         std::fprintf(stderr, "zellnetz: cannot read %s: %s\n", error.file().c_str(),

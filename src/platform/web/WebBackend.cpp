@@ -15,7 +15,14 @@ namespace zn {
 
 namespace {
 
-enum PageEvent { pageKey = 0, pageDown = 1, pageUp = 2, pageMove = 3, pageResize = 4 };
+enum PageEvent {
+    pageKey = 0,
+    pageDown = 1,
+    pageUp = 2,
+    pageMove = 3,
+    pageResize = 4,
+    pageCommand = 5
+};
 
 // Room for the UTF-8 of one key name: a key that types text names one character.
 constexpr int keyRoom = 16;
@@ -36,7 +43,7 @@ constexpr std::chrono::milliseconds yieldInterval{4};
 EM_JS(void, znInstall, (), {
     const canvas = Module.canvas;
     const zn = {queue : [], wake : null, pointer : null, ended : false, waiting : false,
-                frame : 0, frameAsked : false};
+                frame : 0, frameAsked : false, commands : [], handled : 0};
     Module.zn = zn;
     const asked = new URLSearchParams(location.search).get("size") || "";
     const sized = /^([0-9]{1,4})x([0-9]{1,4})/.exec(asked);
@@ -55,6 +62,8 @@ EM_JS(void, znInstall, (), {
         const r = canvas.getBoundingClientRect();
         return [ Math.floor(ev.clientX - r.left), Math.floor(ev.clientY - r.top) ];
     };
+    // The page's own controls queue their commands here too, in turn with the input.
+    zn.push = push;
     const buttons = {0 : 0, 1 : 2, 2 : 1};
     const code = String.fromCharCode;
     const controls = {Enter : code(13), Escape : code(27), Backspace : code(8), Tab : code(9)};
@@ -118,13 +127,16 @@ EM_JS(void, znInstall, (), {
                     }]];
     for (const l of zn.listeners)
         l[0].addEventListener(l[1], l[2]);
+    // The page below the canvas's top, less the room the page keeps for its own elements beside
+    // and under the canvas (Module.reserved: width and height).
     zn.usable = function() {
         if (zn.fixed)
             return zn.fixed;
         const top = canvas.getBoundingClientRect().top + window.scrollY;
+        const kept = Module.reserved ? Module.reserved() : [ 0, 0 ];
         return [
-            Math.max(1, document.documentElement.clientWidth),
-            Math.max(1, Math.floor(window.innerHeight - top))
+            Math.max(1, document.documentElement.clientWidth - kept[0]),
+            Math.max(1, Math.floor(window.innerHeight - top - kept[1]))
         ];
     };
     zn.channel = new MessageChannel();
@@ -182,14 +194,22 @@ EM_JS(int, znFrameDue, (), {
     return performance.now() - Module.zn.frame >= 1000 / 20 ? 1 : 0;
 });
 
+// What the program drew is on the page whenever it takes its next event: the page hears of it
+// (Module.onShown), e.g. to answer the commands handled before. A command's content waits in
+// zn.commands for the program to take it when it handles the event.
 EM_ASYNC_JS(int, znNextEvent, (int* fields, char* text), {
     const zn = Module.zn;
+    if (Module.onShown)
+        Module.onShown();
     while (zn.queue.length == 0) {
         zn.waiting = true;
         await new Promise(function(resolve) { zn.wake = resolve; });
         zn.waiting = false;
     }
     const e = zn.queue.shift();
+    ++zn.handled;
+    if (e.k == 5)
+        zn.commands.push(e.command);
     const f = fields >> 2;
     HEAP32[f] = e.x || 0;
     HEAP32[f + 1] = e.y || 0;
@@ -361,6 +381,9 @@ std::optional<Event> WebBackend::nextEvent() {
                 break;
             case pageResize:
                 pending_.push_back(Event::resize(x, y));
+                break;
+            case pageCommand:
+                pending_.push_back(Event::command());
                 break;
             default:
                 break;

@@ -1,6 +1,7 @@
 // The browser backend: the canvas element of the page shows the canvas, the page's key and mouse
-// events come in through a queue on the JS side, and a long handler yields to the browser once a
-// picture of a run is due. Only platform/web includes emscripten's headers.
+// events and the commands of its own controls come in through a queue on the JS side, and a long
+// handler yields to the browser once a picture of a run is due. Only platform/web includes
+// emscripten's headers.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,8 @@ class WebBackend : public Backend {
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // The page's size below its header, or the size its address asks for (?size=WxH).
+    // The page's room below its header less what the page keeps beside and under the canvas for
+    // its own elements, or the size its address asks for (?size=WxH).
     Rect usableBounds() override;
     void openWindow(const WindowOptions& options) override;
     void setTitle(const std::string& utf8) override;
