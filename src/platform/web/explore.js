@@ -7,12 +7,12 @@
 "use strict";
 
 const explore = (function() {
+  // The page's own texts in its language, German; those that never change stand in index.html.
   const texts = {
     start: "Start",
     cycle: (c) => `Zyklus ${c}`,
     furthest: (c) => (c < 0 ? "noch kein Zyklus gelaufen" : `weitester: ${c}`),
     hint: "Zeige auf eine Zelle oder auf das Gewicht einer Synapse; ein Klick auf eine Zelle heftet sie an.",
-    noPins: "Keine Zelle angeheftet.",
     cellTitle: (name) => `Zelle ${name}`,
     synapseTitle: (from, to) => `Synapse ${from} \u2192 ${to}`,
     place: (id, row, column) => `Nr. ${id}, Zeile ${row}, Spalte ${column}`,
@@ -36,9 +36,6 @@ const explore = (function() {
     pin: "Anheften",
     unpin: "Lösen",
     unpinNamed: (name) => `${name} lösen`,
-    untilFires: "Bis sie feuert",
-    untilPotential: "Bis Potential \u2265",
-    go: "Los",
     running: "Läuft \u2026 (Esc oder Stopp hält an)",
     firesIn: (name, c) => `${name} feuert in Zyklus ${c}.`,
     reachesIn: (name, c) => `${name} erreicht das Potential in Zyklus ${c}.`,
@@ -56,6 +53,7 @@ const explore = (function() {
   const kinds = { step: 0, runUntilStop: 1, goTo: 2, runUntil: 3 };
   const outcomes = { cycle: 0, none: 1, outOfRange: 2 };
   const int32 = 2 ** 31;
+  // Values as the page's language writes them, without grouping: a German "1.000" is a thousand.
   const number = new Intl.NumberFormat("de-DE", { maximumSignificantDigits: 6, useGrouping: false });
 
   function deferred() {
@@ -90,6 +88,8 @@ const explore = (function() {
   // ---- The program's side ------------------------------------------------------------------
 
   function attach(module) {
+    if (program)
+      end(program);
     if (ready.settled)
       ready = deferred();
     const p = { module, page: 0, finished: [], idle: [], started: false, ended: false, names: new Map(), ready };
@@ -143,12 +143,16 @@ const explore = (function() {
       command.reject(new Error("the command failed: see the page's status line"));
   }
 
-  // After q (or a new program in its place) nothing more is taken: what waits settles with null.
+  // After q (or a new program in its place) nothing more is taken: what was done settles, what
+  // waits settles with null.
   function end(p) {
     if (p.ended)
       return;
     p.ended = true;
     p.page = 0;
+    for (const [command, status, cycle] of p.finished)
+      settle(command, status, cycle);
+    p.finished = [];
     const zn = p.module.zn;
     for (const e of zn ? zn.queue : [])
       if (e.k == 5)
