@@ -68,7 +68,7 @@ test("without ?size the canvas fills the page beside the inspector and above the
   await page.setViewport({ width: 800, height: 600 });
   await page.goto(web.server.url + "index.html");
   await idle(page);
-  const fits = () => page.evaluate(() => {
+  const fits = (on = page) => on.evaluate(() => {
     const canvas = document.getElementById("canvas");
     const top = canvas.getBoundingClientRect().top;
     const inspector = document.getElementById("inspector");
@@ -91,6 +91,17 @@ test("without ?size the canvas fills the page beside the inspector and above the
   await idle(page);
   assert.deepEqual(await fits(), [600, 700, 700, false, true, [0, 255, 0]]);
   await page.close();
+  // A tablet, from the start: once the canvas has taken its width the header wraps onto a second
+  // line, and the canvas makes room for it, so that the timeline stays on the screen.
+  const tablet = await web.browser.newPage();
+  await tablet.setViewport({ width: 1024, height: 768 });
+  await tablet.goto(web.server.url + "index.html");
+  await idle(tablet);
+  await tablet.waitForFunction(() => document.documentElement.scrollHeight == 768, { timeout: 5000 })
+    .catch(() => {});
+  assert.deepEqual(await fits(tablet), [1024, 768, 768, true, true, [0, 255, 0]]);
+  assert.equal(await tablet.$eval("#status", (s) => s.textContent), "");
+  await tablet.close();
 });
 
 test("Tab keeps the focus, Space does not scroll, U and Q do nothing, q ends the program", async () => {

@@ -701,6 +701,23 @@ const explore = (function() {
         stop();
     });
     window.addEventListener("resize", () => { view.overlayKey = ""; });
+    // The room above, beside and under the canvas changes without the window's size: the header
+    // wraps once the canvas has taken its width, the timeline when its cycle grows a digit. The
+    // program then takes the room that is left, as after a resize (an unchanged size changes
+    // nothing). It waits for the next frame: a change of layout inside the observer's own call
+    // would be one it cannot deliver.
+    let relayoutDue = false;
+    const relayout = new ResizeObserver(() => {
+      if (relayoutDue)
+        return;
+      relayoutDue = true;
+      requestAnimationFrame(() => {
+        relayoutDue = false;
+        window.dispatchEvent(new Event("resize"));
+      });
+    });
+    for (const element of [document.querySelector("header"), $("timeline"), $("inspector")])
+      relayout.observe(element);
     requestAnimationFrame(frame);
   }
 
